@@ -1,0 +1,93 @@
+// The game core: the one game record, the settings and their ranges, the board
+// geometry, legality, sowing and capture, the end of the game. No SDL here: the
+// record's picture fields point to a forward-declared SDL_Surface.
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+
+// ---- Sides and geometry ------------------------------------------------------
+// South owns pits 0..5 (bottom row, left to right) and store[0]; North owns
+// pits 6..11 (top row, shown right to left) and store[1]. Pit p faces 11 - p.
+constexpr int SOUTH = 0;
+constexpr int NORTH = 1;
+constexpr int PIT_COUNT = 12;
+constexpr int COLUMNS = 6;
+
+// Pit cells on screen: 50 x 50, column c at x = 10 + 50c, rows at y 56 and 106.
+constexpr int PIT_SIZE = 50;
+constexpr int BOARD_X = 10;
+constexpr int NORTH_ROW_Y = 56;
+constexpr int SOUTH_ROW_Y = 106;
+
+// ---- Settings ----------------------------------------------------------------
+constexpr int MODE_HUMAN_VS_CPU = 0;
+constexpr int MODE_HUMAN_VS_HUMAN = 1;
+constexpr int MODE_CPU_VS_CPU = 2;
+constexpr int RULES_AWARI = 0;
+constexpr int RULES_MANCALA = 1;
+
+constexpr int GAME_MODE_MIN = 0, GAME_MODE_MAX = 2, GAME_MODE_DEFAULT = 0;
+constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 1, GAME_RULES_DEFAULT = 0;
+constexpr int LEVEL_MIN = 1, LEVEL_MAX = 10, LEVEL_DEFAULT = 1;
+constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
+
+// The value itself when it lies in [lo, hi], otherwise the fallback.
+constexpr int setting_in_range(int value, int lo, int hi, int fallback)
+{
+    return value < lo || value > hi ? fallback : value;
+}
+
+// Pause after every sowing or capture step of a move, in microseconds.
+constexpr uint32_t SOW_DELAY_US = 300000;
+
+// ---- The game record -----------------------------------------------------------
+// 27 32-bit integers followed by 20 pointers, in this order.
+struct GameContext {
+    int32_t screenshot_requested;   // 1 when the menu asked for a screenshot
+    int32_t screenshot_number;      // 0..9, number of the next screenshot file
+    int32_t game_mode;              // 0 Human vs CPU, 1 Human vs Human, 2 CPU vs CPU
+    int32_t game_rules;             // 0 Awari, 1 Mancala
+    int32_t level;                  // 1..10, the computer's search depth
+    int32_t game_over;              // 0 playing, 1 over and tallied, 2 resignation pending
+    int32_t init_stones;            // 4..8 stones per pit at a new game
+    uint32_t white;                 // pixel value of (255, 255, 255)
+    uint32_t frame_colour;          // pixel value of the board outline
+    int32_t cpu_side;               // the side the computer plays in Human vs CPU
+    int32_t to_move;                // the side whose turn it is
+    int32_t cursor[2];              // screen column 0..5 of each side's cursor
+    int32_t store[2];               // stones in each side's store
+    int32_t pits[PIT_COUNT];        // stones in pits 0..11
+    SDL_Surface* help_image;        // "./help.png", the help viewer's backdrop
+    SDL_Surface* screen;            // the 320 x 240 16-bit screen surface
+    const uint8_t* font;            // glyph table of the current font
+    SDL_Surface* background_image;  // "./background.png", the menu's backdrop
+    SDL_Surface* stone_images[11];  // a pit holding 0..10 stones
+    SDL_Surface* board_image;       // "./board.png"
+    SDL_Surface* splash_image;      // "./splash.png"
+    SDL_Surface* arrow_images[2];   // the cursor arrows: down, up
+    SDL_Surface* text_backdrop;     // the picture under backdrop text
+};
+
+extern GameContext game;
+// 1 asks the game loop to draw and present the game screen.
+extern int redraw_needed;
+
+// ---- New game and cursors --------------------------------------------------------
+void new_game();
+int is_cpu_turn();
+int column_to_pit(int column);
+void cursor_left();
+void cursor_right();
+int touch_select_pit(uint16_t x, uint16_t y);
+
+// ---- Legality and end of game ------------------------------------------------------
+int is_legal_pit(int p);
+int no_legal_move();
+void final_tally();
+void finish_game();
+void request_resign();
+
+// ---- Sowing and capture --------------------------------------------------------------
+int play_cursor_move();
+void request_move();

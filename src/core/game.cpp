@@ -1,0 +1,62 @@
+// The game record, new game, whose turn it is, the cursors and the tap test.
+#include "core/core.h"
+
+GameContext game;
+int redraw_needed = 1;
+
+void new_game()
+{
+    game.cpu_side = NORTH;
+    game.to_move = SOUTH;
+    game.cursor[SOUTH] = game.cursor[NORTH] = 0;
+    game.store[SOUTH] = game.store[NORTH] = 0;
+    game.game_over = 0;
+    for (int p = 0; p < PIT_COUNT; ++p)
+        game.pits[p] = game.init_stones;
+}
+
+int is_cpu_turn()
+{
+    if (game.game_over != 0)
+        return 0;
+    if (game.game_mode == MODE_HUMAN_VS_CPU)
+        return game.to_move == game.cpu_side;
+    if (game.game_mode == MODE_CPU_VS_CPU)
+        return 1;
+    return 0;
+}
+
+int column_to_pit(int column)
+{
+    return game.to_move == SOUTH ? column : 11 - column;
+}
+
+void cursor_left()
+{
+    int& c = game.cursor[game.to_move];
+    c = c - 1 < 0 ? COLUMNS - 1 : c - 1;
+    redraw_needed = 1;
+}
+
+void cursor_right()
+{
+    int& c = game.cursor[game.to_move];
+    c = c + 1 > COLUMNS - 1 ? 0 : c + 1;
+    redraw_needed = 1;
+}
+
+int touch_select_pit(uint16_t x, uint16_t y)
+{
+    if (x < BOARD_X || x > BOARD_X + COLUMNS * PIT_SIZE - 1)
+        return 0;
+    if (y < NORTH_ROW_Y || y > NORTH_ROW_Y + 2 * PIT_SIZE - 1)
+        return 0;
+    int column = (x - BOARD_X) / PIT_SIZE;
+    int row = (y - NORTH_ROW_Y) / PIT_SIZE;
+    if ((game.to_move == NORTH && row == 0) || (game.to_move == SOUTH && row == 1)) {
+        game.cursor[game.to_move] = column;
+        redraw_needed = 1;
+        return 1;
+    }
+    return 0;
+}

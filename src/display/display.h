@@ -1,0 +1,59 @@
+// The display: the screen surface and its primitives, the built-in font and
+// text, the pictures and the game screen built from them, screenshots.
+#pragma once
+#include <cstdint>
+
+// ---- Screen surface and drawing primitives -----------------------------------------
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+
+// Address of pixel (x, y): rows lie 320 pixels apart. Nothing is clipped.
+uint16_t* pixel_at(int x, int y);
+void fill_screen(uint32_t colour);
+// The border of the box from (x, y) to (x + w, y + h), both corners included.
+void draw_rect(int x, int y, int w, int h, uint32_t colour);
+// The screen's pixel value of an RGB triple, each component cut to 8 bits.
+uint32_t map_rgb(int r, int g, int b);
+// Presents the finished frame.
+int flip();
+
+// ---- Fonts and text --------------------------------------------------------------------
+extern const uint8_t font_6x10[256 * 10];
+extern int glyph_width;
+extern int glyph_height;
+
+void select_font_6x10();
+void draw_glyph(int x, int y, uint32_t fg, uint32_t bg, uint8_t code, int draw_fg, int draw_bg);
+void draw_text(int x, int y, const char* text, uint32_t colour);
+uint8_t utf8_to_latin1(uint8_t lead, uint8_t next);
+uint32_t backdrop_colour_at(int x, int y);
+void draw_glyph_on_backdrop(int x, int y, uint32_t colour, uint8_t code);
+void draw_text_on_backdrop(int x, int y, const char* text, uint32_t colour);
+
+// ---- Pictures, board view and status lines ------------------------------------------------
+constexpr int ARROW_DOWN = 0;
+constexpr int ARROW_UP = 1;
+
+// 1 until the picture's load has been tried once.
+extern int splash_load_pending;
+extern int board_load_pending;
+extern int help_load_pending;
+extern int background_load_pending;
+extern int stones_load_pending;
+extern int arrows_load_pending;
+
+void draw_splash();
+void draw_board_backdrop();
+void draw_help_backdrop();
+void draw_background();
+void load_stones();
+void load_arrows();
+void draw_stones(int x, int y, int count);
+void draw_arrow(int x, int y, int kind);
+void draw_board();
+void draw_status();
+void draw_game();
+
+// ---- Screenshot -------------------------------------------------------------------------
+void save_screenshot();
+void write_screen_png(const char* path);

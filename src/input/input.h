@@ -1,0 +1,42 @@
+// Input: one non-blocking poll that turns the console's buttons (or the
+// desktop's keys) and the touchscreen (or the mouse) into an InputEvent.
+#pragma once
+#include <cstdint>
+
+struct InputEvent {
+    int32_t buttons;   // mask of the buttons held now (BTN_*)
+    int32_t time_us;   // time of the poll in microseconds, wrapping at 2^32
+    uint16_t touch;    // touch phase and gesture bits (TOUCH_*, SWIPE_*)
+    uint16_t touch_x;  // touch position in screen pixels
+    uint16_t touch_y;
+};
+
+// Published button bits.
+constexpr int32_t BTN_UP = 0x1;
+constexpr int32_t BTN_RIGHT = 0x2;
+constexpr int32_t BTN_DOWN = 0x4;
+constexpr int32_t BTN_LEFT = 0x8;
+constexpr int32_t BTN_Y = 0x10;
+constexpr int32_t BTN_B = 0x20;
+constexpr int32_t BTN_X = 0x40;
+constexpr int32_t BTN_A = 0x80;
+constexpr int32_t BTN_MENU = 0x100;
+constexpr int32_t BTN_SELECT = 0x200;
+constexpr int32_t BTN_L = 0x400;
+constexpr int32_t BTN_R = 0x800;
+constexpr int32_t BTN_CLICK = 0x1000;
+constexpr int32_t BTN_VOL_UP = 0x2000;
+constexpr int32_t BTN_VOL_DOWN = 0x4000;
+
+// Touch bits.
+constexpr uint16_t TOUCH_PRESSED = 0x1;    // in contact
+constexpr uint16_t TOUCH_RELEASED = 0x2;   // contact ended at this poll
+constexpr uint16_t TOUCH_TAP = 0x10;       // the contact was a tap (with TOUCH_RELEASED)
+constexpr uint16_t SWIPE_UP = 0x100;
+constexpr uint16_t SWIPE_DOWN = 0x200;
+constexpr uint16_t SWIPE_LEFT = 0x400;
+constexpr uint16_t SWIPE_RIGHT = 0x800;
+
+int poll_input(InputEvent* event);
+int wait_input(InputEvent* event);
+void drain_input();

@@ -1,0 +1,45 @@
+// The clock and sleep seam, and the program's one way out.
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+ClockHooks hooks = {nullptr, nullptr};
+}
+
+void set_clock_hooks(const ClockHooks* replacement)
+{
+    if (replacement)
+        hooks = *replacement;
+    else
+        hooks = ClockHooks{nullptr, nullptr};
+}
+
+uint32_t clock_ticks_ms()
+{
+    return hooks.ticks_ms ? hooks.ticks_ms() : SDL_GetTicks();
+}
+
+void clock_sleep_us(uint32_t us)
+{
+    if (hooks.sleep_us)
+        hooks.sleep_us(us);
+    else
+        usleep(us);
+}
+
+void clock_delay_ms(uint32_t ms)
+{
+    if (hooks.sleep_us)
+        hooks.sleep_us(ms * 1000u);
+    else
+        SDL_Delay(ms);
+}
+
+void fatal_exit(int status)
+{
+    SDL_Quit();
+    exit(status);
+}

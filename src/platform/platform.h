@@ -1,0 +1,39 @@
+// The few seams that differ between the handheld, the desktop and tests:
+// time and sleep, the window, the key table, and the way out.
+#pragma once
+#include <cstdint>
+
+struct SDL_Surface;
+
+// ---- Time -----------------------------------------------------------------
+// Every sleep and every clock reading of the game goes through these three,
+// so that a test can play without really waiting and count the pauses.
+uint32_t clock_ticks_ms();          // SDL_GetTicks()
+void clock_sleep_us(uint32_t us);   // usleep(): sowing steps, the computer's pause
+void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's message
+
+struct ClockHooks {
+    uint32_t (*ticks_ms)();          // null: the real clock
+    void (*sleep_us)(uint32_t us);   // null: really sleep (clock_delay_ms passes ms * 1000)
+};
+// Installs replacements for the clock; null restores the real one.
+void set_clock_hooks(const ClockHooks* hooks);
+
+// ---- The way out ------------------------------------------------------------
+// SDL_Quit, then exit(status), which runs the exit handlers.
+[[noreturn]] void fatal_exit(int status);
+
+// ---- Back end: window and controls -------------------------------------------
+// Opens the display and returns the 320x240 16-bit surface the game draws into
+// (null when the video mode cannot be set). The handheld's is the real screen;
+// the desktop's is presented integer-scaled in a larger window.
+SDL_Surface* platform_open_screen();
+// Presents the finished frame of the game's surface; the library's result.
+int platform_present(SDL_Surface* screen);
+// Whether the mouse pointer is shown: hidden on the handheld, shown on the
+// desktop where it stands for the stylus.
+int platform_pointer_visible();
+// Turns a pointer position of the window into game screen pixels.
+void platform_window_to_screen(int* x, int* y);
+// The GP2X button number (0..18) that a key delivers, or -1 for none.
+int platform_key_button(int sdl_key);

@@ -1,0 +1,29 @@
+// Handheld back end: the real 320x240 16-bit screen, buttons only through the
+// joystick, the touchscreen as the mouse with its pointer hidden.
+#include "platform/platform.h"
+
+#include <SDL.h>
+
+SDL_Surface* platform_open_screen()
+{
+    return SDL_SetVideoMode(320, 240, 16, 0);
+}
+
+int platform_present(SDL_Surface* screen)
+{
+    return SDL_Flip(screen);
+}
+
+int platform_pointer_visible()
+{
+    return 0;
+}
+
+void platform_window_to_screen(int*, int*)
+{
+}
+
+int platform_key_button(int)
+{
+    return -1;
+}

@@ -1,0 +1,115 @@
+// Shared test surroundings (see test_env.h).
+#include "support/test_env.h"
+
+#include "core/core.h"
+#include "platform/platform.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+void open_test_screen()
+{
+    if (game.screen)
+        return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+        fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+        abort();
+    }
+    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
+    if (!game.screen) {
+        fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        abort();
+    }
+}
+
+namespace {
+FakeClock* active_clock = nullptr;
+
+uint32_t fake_ticks() { return active_clock->now_ms; }
+
+void fake_sleep(uint32_t us)
+{
+    active_clock->sleeps.push_back(us);
+    active_clock->now_ms += us / 1000;
+}
+}  // namespace
+
+FakeClock::FakeClock()
+{
+    active_clock = this;
+    ClockHooks hooks = {fake_ticks, fake_sleep};
+    set_clock_hooks(&hooks);
+}
+
+FakeClock::~FakeClock()
+{
+    set_clock_hooks(nullptr);
+    active_clock = nullptr;
+}
+
+int FakeClock::count(uint32_t us) const
+{
+    int n = 0;
+    for (uint32_t s : sleeps)
+        n += s == us;
+    return n;
+}
+
+TempDir::TempDir(bool with_assets)
+{
+    char pattern[] = "/tmp/mancala-test-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (!made)
+        abort();
+    path = made;
+    if (with_assets) {
+        std::string command = "cp -R '" MANCALA_ASSETS_DIR "'/. '" + path + "'";
+        if (system(command.c_str()) != 0)
+            abort();
+    }
+}
+
+TempDir::~TempDir()
+{
+    std::string command = "chmod -R u+w '" + path + "' 2>/dev/null; rm -rf '" + path + "'";
+    if (system(command.c_str()) != 0)
+        fprintf(stderr, "could not remove %s\n", path.c_str());
+}
+
+WorkingDir::WorkingDir(const std::string& dir)
+{
+    char buffer[4096];
+    if (!getcwd(buffer, sizeof buffer) || chdir(dir.c_str()) != 0)
+        abort();
+    previous = buffer;
+}
+
+WorkingDir::~WorkingDir()
+{
+    if (chdir(previous.c_str()) != 0)
+        abort();
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void write_file(const std::string& path, const std::string& contents)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << contents;
+}
+
+bool file_exists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
+}

@@ -1,0 +1,40 @@
+// Shared test surroundings: a real SDL screen on the dummy video driver, a
+// fake clock through the time seam, and temporary run folders on disk.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Brings up SDL video (the dummy driver unless SDL_VIDEODRIVER says otherwise)
+// and opens the 320x240 16-bit screen into game.screen. Safe to call often.
+void open_test_screen();
+
+// A clock that never really sleeps: every sleep is counted and advances the
+// fake time by its length. Installed while the object lives.
+struct FakeClock {
+    FakeClock();
+    ~FakeClock();
+    uint32_t now_ms = 1000;
+    std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
+    int count(uint32_t us) const;   // how many sleeps of exactly this length
+};
+
+// A fresh empty folder under the system's temporary folder; removed (with its
+// contents) when the object dies. The constructor can copy the shipped assets in.
+struct TempDir {
+    explicit TempDir(bool with_assets = false);
+    ~TempDir();
+    std::string path;
+    std::string file(const std::string& name) const { return path + "/" + name; }
+};
+
+// Changes the working directory for the lifetime of the object.
+struct WorkingDir {
+    explicit WorkingDir(const std::string& dir);
+    ~WorkingDir();
+    std::string previous;
+};
+
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& contents);
+bool file_exists(const std::string& path);
