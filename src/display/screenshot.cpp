@@ -1,0 +1,4 @@
+// Placeholder until screenshots land.
+#include "display/display.h"
+
+void save_screenshot() {}
