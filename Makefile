@@ -2,8 +2,11 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+# The handheld build: cross-compiled for ARMv5TE, tested under qemu-arm.
+ARM_BUILD ?= build-arm
+ARM_SYSROOT ?= /opt/mancala-armel
 
-.PHONY: all deps build run test test-sanitize clean
+.PHONY: all deps build run test test-sanitize arm-deps arm-build test-arm wiz-package clean
 
 all: build
 
@@ -27,5 +30,28 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize -L unit --output-on-failure -j $(JOBS)
 
+arm-deps:
+	@scripts/install-arm-deps $(ARM_SYSROOT)
+
+# The library, the program and the unit tests for the handheld's back end.
+arm-build: arm-deps
+	@cmake -S . -B $(ARM_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DMANCALA_PLATFORM=wiz \
+		-DMANCALA_ARM_SYSROOT=$(ARM_SYSROOT) >/dev/null
+	@cmake --build $(ARM_BUILD) -j $(JOBS)
+
+# The zip a player unpacks onto the SD card's game folder, checked once built.
+define package_wiz
+	@scripts/package-wiz $(ARM_BUILD) $(ARM_BUILD)/mancala-wiz.zip
+	@tests/package/wiz_package_test.sh $(ARM_BUILD)/mancala-wiz.zip
+endef
+
+# Every unit test, run under qemu-arm; then the launcher package and its check.
+test-arm: arm-build
+	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS)
+	$(package_wiz)
+
+wiz-package: arm-build
+	$(package_wiz)
+
 clean:
-	rm -rf $(BUILD) build-sanitize
+	rm -rf $(BUILD) build-sanitize $(ARM_BUILD)
