@@ -463,6 +463,9 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
                 ASSERT_GE(steps_taken, hand);
             } else {
                 ASSERT_LE(steps_taken, hand + 2);
+                if (game.to_move == mover) {
+                    ASSERT_GT(game.store[mover], before.store[mover]) << "moves again only after a stone in the store";
+                }
             }
         }
         if (moves == 2000)
