@@ -198,7 +198,7 @@ TEST_F(ComputerTurn, BoardTooLargeForTheModelStillGetsALegalMove)
     // over; the game plays on to its end either way.
     for (int rules : {RULES_AWARI, RULES_MANCALA}) {
         SCOPED_TRACE(rules);
-        set_up(rules, SOUTH, Pits(PIT_COUNT, 12), 5);
+        set_up(rules, SOUTH, Pits(PIT_COUNT, 12), 2);
         EXPECT_EQ(choose_column(), 0);
         int turns = 0, searches = 0;
         while (!no_legal_move() && turns < 1000) {
