@@ -195,13 +195,15 @@ TEST_F(ComputerTurn, BoardTooLargeForTheModelStillGetsALegalMove)
     // 12 stones per pit is 144 stones: more than the 8-bit model holds. The
     // computer then plays the leftmost column the game accepts, until
     // captures bring the board within the model's reach and the search takes
-    // over; the game plays on to its end either way.
+    // over. (An Awari game may go round for ever, so a few searched turns
+    // are enough.)
     for (int rules : {RULES_AWARI, RULES_MANCALA}) {
         SCOPED_TRACE(rules);
         set_up(rules, SOUTH, Pits(PIT_COUNT, 12), 2);
         EXPECT_EQ(choose_column(), 0);
         int turns = 0, searches = 0;
-        while (!no_legal_move() && turns < 1000) {
+        while (!no_legal_move() && searches < 10) {
+            ASSERT_LT(turns, 1000) << "captures bring the board within reach";
             const int mover = game.to_move;
             int leftmost_legal = 0;
             while (!is_legal_pit(column_to_pit(leftmost_legal)))
@@ -217,7 +219,6 @@ TEST_F(ComputerTurn, BoardTooLargeForTheModelStillGetsALegalMove)
             EXPECT_EQ(stones_in_play(), 144);
             turns++;
         }
-        EXPECT_LT(turns, 1000) << "the game ends";
         EXPECT_GT(searches, 0);
     }
 }
