@@ -45,10 +45,10 @@ define package_wiz
 	@tests/package/wiz_package_test.sh $(ARM_BUILD)/mancala-wiz.zip
 endef
 
-# Every unit test, run under qemu-arm; then the launcher package and its check,
+# Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then the launcher package and its check,
 # once the game's icon is there (`make wiz-package` insists on it).
 test-arm: arm-build
-	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS)
+	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS) --timeout 300
 ifneq ($(wildcard assets/icon.png),)
 	$(package_wiz)
 else
