@@ -19,6 +19,7 @@ int platform_pointer_visible()
     return 0;
 }
 
+// The touchscreen reports screen pixels already.
 void platform_window_to_screen(int*, int*)
 {
 }
