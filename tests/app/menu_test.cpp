@@ -1,12 +1,14 @@
 // The options menu's own logic: stepping the working copies, applying them,
 // and the touch boxes of the eleven items.
-#include "app/app.h"
-#include "core/core.h"
-#include "input/input.h"
-#include "support/test_env.h"
+#include "app_env.h"
+
+#include "display/display.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +199,191 @@ TEST_F(MenuBoxes, TouchesHitTheItemUnderThemAndNothingBetween)
     };
     for (const Case& c : cases)
         EXPECT_EQ(item_at(c.x, c.y), c.item) << c.x << "," << c.y;
+}
+
+}  // namespace
+
+// ---- The menu driven by the buttons --------------------------------------------------
+namespace {
+
+struct MenuButtons : ShellTest {
+    // A game with a move played, to tell it from a new one.
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        game.pits[0] = 0;
+        game.pits[1] = 5;
+        game.to_move = NORTH;
+    }
+    bool game_restarted() const { return game.pits[0] == game.init_stones && game.to_move == SOUTH; }
+    // Opens the menu on an item with the given presses queued, then A (leave).
+    void run_menu(int selection, std::initializer_list<int> presses, bool leave_with_a = true)
+    {
+        menu_selection = selection;
+        for (int n : presses)
+            push_press(n);
+        if (leave_with_a)
+            push_press(button::A);
+        EXPECT_EQ(open_menu(), 1);
+        EXPECT_EQ(pending_events(), 0);
+    }
+};
+
+TEST_F(MenuButtons, BackToGameLeavesAtOnce)
+{
+    run_menu(MENU_BACK, {button::B}, false);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, HighlightWrapsAtBothEnds)
+{
+    run_menu(MENU_GAME_MODE, {button::UP});
+    EXPECT_EQ(menu_selection, MENU_EXIT);
+    run_menu(MENU_EXIT, {button::DOWN});
+    EXPECT_EQ(menu_selection, MENU_GAME_MODE);
+}
+
+TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
+{
+    game.level = 5;
+    run_menu(MENU_LEVEL, {button::UP_RIGHT, button::MENU}, false);
+    EXPECT_EQ(menu_selection, MENU_INIT_STONES);
+    EXPECT_EQ(game.level, 5);
+}
+
+TEST_F(MenuButtons, MenuAppliesNewLevelToTheGameUnderWay)
+{
+    game.level = 10;
+    run_menu(MENU_LEVEL, {button::RIGHT, button::MENU}, false);
+    EXPECT_EQ(game.level, 1);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, MenuAppliesNewStonesWithANewGame)
+{
+    run_menu(MENU_INIT_STONES, {button::RIGHT, button::RIGHT, button::MENU}, false);
+    EXPECT_EQ(game.init_stones, 6);
+    EXPECT_TRUE(game_restarted());
+    EXPECT_EQ(game.pits[7], 6);
+}
+
+TEST_F(MenuButtons, ALeavesWithoutApplying)
+{
+    run_menu(MENU_INIT_STONES, {button::RIGHT});
+    run_menu(MENU_GAME_RULES, {button::X});
+    EXPECT_EQ(game.init_stones, 4);
+    EXPECT_EQ(game.game_rules, RULES_AWARI);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, ActionItemsApplyAndLeave)
+{
+    run_menu(MENU_SCREENSHOT, {button::B}, false);
+    EXPECT_EQ(game.screenshot_requested, 1);
+
+    SetUp();
+    run_menu(MENU_RESIGN, {button::B}, false);
+    EXPECT_EQ(game.game_over, 2);
+
+    SetUp();
+    run_menu(MENU_NEW_GAME, {button::LEFT}, false);
+    EXPECT_TRUE(game_restarted());
+
+    // Resigning with changed rules starts a new game, which clears it.
+    SetUp();
+    menu_selection = MENU_GAME_RULES;
+    push_press(button::B);
+    for (int i = 0; i < 6; ++i)
+        push_press(button::DOWN);
+    push_press(button::B);
+    EXPECT_EQ(open_menu(), 1);
+    EXPECT_EQ(game.game_rules, RULES_MANCALA);
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_TRUE(game_restarted());
+}
+
+// Counts the pixels of a text's glyphs, as drawn in the 6x10 font.
+int glyph_pixels(const char* text)
+{
+    int n = 0;
+    for (const char* c = text; *c; ++c)
+        for (int r = 0; r < 10; ++r)
+            n += __builtin_popcount(font_6x10[static_cast<uint8_t>(*c) * 10 + r] & 0x3f);
+    return n;
+}
+
+// The pixels of one colour in the message box while the message is shown.
+int message_pixels = -1;
+uint32_t message_colour = 0;
+void count_message(uint32_t us)
+{
+    if (us != 1000000)
+        return;
+    message_pixels = 0;
+    for (int y = 100; y < 110; ++y)
+        for (int x = 140; x < 140 + 6 * 20; ++x)
+            message_pixels += *pixel_at(x, y) == static_cast<uint16_t>(message_colour);
+}
+
+struct SaveConfig : MenuButtons {
+    void SetUp() override
+    {
+        MenuButtons::SetUp();
+        ::unlink("background.png");   // black behind the message
+        message_pixels = -1;
+        ClockHooks hooks = {nullptr, count_message};
+        set_clock_hooks(&hooks);
+    }
+    void TearDown() override { set_clock_hooks(nullptr); }
+};
+
+TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
+{
+    message_colour = map_rgb(255, 255, 0);
+    run_menu(MENU_LEVEL, {button::RIGHT, button::DOWN, button::DOWN, button::DOWN, button::DOWN,
+                          button::DOWN, button::DOWN, button::B});
+    EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
+    EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
+    EXPECT_EQ(read_file("mancala.cfg"),
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n");
+}
+
+TEST_F(SaveConfig, SaysWhenTheFileCannotBeWritten)
+{
+    mkdir("mancala.cfg", 0755);   // not a file: opening it for writing fails
+    message_colour = map_rgb(255, 0, 0);
+    run_menu(MENU_SAVE_CONFIG, {button::B});
+    EXPECT_EQ(message_pixels, glyph_pixels("Can't save file !"));
+}
+
+TEST_F(MenuButtons, ExitNeedsXTwice)
+{
+    // Another button goes back to the menu.
+    run_menu(MENU_EXIT, {button::X, button::B});
+    EXPECT_EXIT(
+        {
+            menu_selection = MENU_EXIT;
+            push_press(button::X);
+            push_press(button::X);
+            open_menu();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MenuButtons, HelpOpensAndComesBack)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file("help.txt", text);
+    help_line_count = -1;
+    run_menu(MENU_HELP, {button::B, button::DOWN, button::DOWN, button::RIGHT, button::MENU});
+    EXPECT_EQ(help_line_count, 100);
+    EXPECT_EQ(help_top, 26);
+    EXPECT_EQ(menu_selection, MENU_HELP);
+    // The place is kept for the next opening.
+    run_menu(MENU_HELP, {button::B, button::UP, button::MENU});
+    EXPECT_EQ(help_top, 25);
 }
 
 }  // namespace
