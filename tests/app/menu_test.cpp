@@ -220,6 +220,8 @@ struct MenuButtons : ShellTest {
     void run_menu(int selection, std::initializer_list<int> presses, bool leave_with_a = true)
     {
         menu_selection = selection;
+        // The menu waits for released buttons as it opens, as after the MENU press.
+        push_button(button::L, false);
         for (int n : presses)
             push_press(n);
         if (leave_with_a)
@@ -292,6 +294,7 @@ TEST_F(MenuButtons, ActionItemsApplyAndLeave)
     // Resigning with changed rules starts a new game, which clears it.
     SetUp();
     menu_selection = MENU_GAME_RULES;
+    push_button(button::L, false);
     push_press(button::B);
     for (int i = 0; i < 6; ++i)
         push_press(button::DOWN);
@@ -363,6 +366,7 @@ TEST_F(MenuButtons, ExitNeedsXTwice)
     EXPECT_EXIT(
         {
             menu_selection = MENU_EXIT;
+            push_button(button::L, false);
             push_press(button::X);
             push_press(button::X);
             open_menu();
