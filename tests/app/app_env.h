@@ -3,6 +3,7 @@
 #pragma once
 #include "app/app.h"
 #include "core/core.h"
+#include "display/display.h"
 #include "input/input.h"
 #include "support/test_env.h"
 
@@ -45,6 +46,7 @@ struct ShellTest : ::testing::Test {
     void SetUp() override
     {
         open_test_screen();
+        select_font_6x10();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
