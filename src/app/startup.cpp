@@ -47,7 +47,7 @@ int init_video()
     select_font_6x10();
     game.screen = platform_open_screen();
     if (!game.screen)
-        return video_failed("SDL_SetVideoMode");
+        return video_failed("opening the screen");
     SDL_ShowCursor(platform_pointer_visible() ? SDL_ENABLE : SDL_DISABLE);
     show_splash();
     return 1;

@@ -64,6 +64,13 @@ void scale_into_window(const SDL_Surface* source)
 
 SDL_Surface* platform_open_screen()
 {
+    // Without a display SDL falls back to drawing off screen, where nobody
+    // would ever see the game: that is no display at all.
+    char driver[32];
+    if (SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "offscreen") == 0) {
+        SDL_SetError("no display found");
+        return nullptr;
+    }
     scale = choose_scale();
     SDL_WM_SetCaption("Mancala", "Mancala");
     // The icon must be set before the window opens; without it the window

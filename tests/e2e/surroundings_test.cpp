@@ -3,6 +3,7 @@
 #include "e2e_env.h"
 
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -108,9 +109,13 @@ TEST_F(Surroundings, NoDisplayEndsWithTheStartUpMessage)
 {
     start_without_display();
     EXPECT_EQ(game->wait(10000), 1);
-    const std::string said = game->stderr_text();
-    EXPECT_EQ(said.rfind("unable to start the video (", 0), 0u) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    // The libraries underneath may say things of their own; the game says one line.
+    std::istringstream said(game->stderr_text());
+    std::string line;
+    int ours = 0;
+    while (std::getline(said, line))
+        ours += line.rfind("unable to start the video (", 0) == 0 && line.back() == ')';
+    EXPECT_EQ(ours, 1) << game->stderr_text();
 }
 
 }  // namespace

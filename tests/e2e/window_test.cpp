@@ -9,6 +9,11 @@ struct Display {
     int scale;   // the one expected
 };
 
+void PrintTo(const Display& d, std::ostream* out)
+{
+    *out << d.width << "x" << d.height;
+}
+
 struct WindowScale : GameTest, ::testing::WithParamInterface<Display> {
     WindowScale() : GameTest(GetParam().width, GetParam().height) {}
 };
