@@ -112,7 +112,15 @@ TEST_F(Gesture, AContactSeenOnThePollAfterAReleaseKeepsThatReleasesStart)
     // was first seen: too long for a tap.
     EXPECT_EQ(touch_step(0, 0, 0, 1550000).touch, TOUCH_RELEASED);
 
+    // And the clock restarts at the release: a long tap, then a quick one
+    // that is a tap only when timed from that release.
     touch_step(0, 0, 0, 2000000);
+    touch_step(1, 4, 4, 2100000);
+    ASSERT_EQ(touch_step(0, 0, 0, 2490000).touch, TOUCH_TAP | TOUCH_RELEASED);
+    touch_step(1, 3, 3, 2491000);
+    EXPECT_EQ(touch_step(0, 0, 0, 2600000).touch, TOUCH_TAP | TOUCH_RELEASED);
+
+    touch_step(0, 0, 0, 2700000);
     touch_step(1, 150, 150, 3000000);
     touch_step(0, 0, 0, 3010000);
     // Measured from (0, 0): a stroke down and right although the stylus stayed.
