@@ -97,9 +97,8 @@ Colour bowl(float x, float y, float cx, float cy, float radius, Colour floor_woo
 // The tile under every pit picture: one 50 x 50 cell of the board's playing
 // panel with its carved pit. The grain repeats every 50 pixels so that the
 // cells join without a seam; a groove runs along the top and bottom edges.
-Colour pit_cell(float x, float y, float scale_to = 1.0f)
+Colour pit_cell(float x, float y)
 {
-    (void)scale_to;
     Colour flat = wood(x, y + 300, PANEL_WOOD, 11, 50);
     // Groove: lit lower wall at the top edge, shaded upper wall at the bottom edge.
     if (y < 1.0f)
@@ -632,39 +631,85 @@ void add_small_text_centred(Picture& p, int y, const char* text, Colour colour)
     draw_small_text(p, x, y, text, colour);
 }
 
+struct Output {
+    std::string file;   // under the assets folder
+    Picture picture;
+    bool alpha;
+};
+
+std::vector<Output> paint_everything()
+{
+    std::vector<Output> out;
+    Picture splash = splash_picture();
+    add_small_text_centred(splash, 70, "the sowing game", rgb(236, 204, 140));
+    add_small_text_centred(splash, 214, "press X to begin", rgb(196, 170, 128));
+    out.push_back({"splash.png", splash, false});
+    out.push_back({"board.png", board_picture(), false});
+    out.push_back({"background.png", background_picture(), false});
+    out.push_back({"help.png", help_picture(), false});
+    for (int k = 0; k <= 10; ++k) {
+        char name[64];
+        snprintf(name, sizeof name, "images/stone%02d-50x50.png", k);
+        out.push_back({name, pit_picture(k), k > 0});   // the empty pit is solid
+    }
+    out.push_back({"images/down-12x12.png",
+                   render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, true); }), true});
+    out.push_back({"images/up-12x12.png",
+                   render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, false); }), true});
+    out.push_back({"icon.png", icon_picture(), true});
+    return out;
+}
+
+// Compares the committed pictures with freshly painted ones. Colours may
+// differ by one step of the screen's 5-6-5 levels (floating point on another
+// machine may tip a dithered pixel), alpha by 2.
+int check(const std::string& dir)
+{
+    int faults = 0;
+    for (const Output& o : paint_everything()) {
+        int w = 0, h = 0, channels = 0;
+        std::vector<uint8_t> committed;
+        const std::string path = dir + "/" + o.file;
+        const int want = o.alpha ? 4 : 3;
+        if (!read_png(path, w, h, channels, committed) || w != o.picture.w || h != o.picture.h ||
+            channels != want) {
+            fprintf(stderr, "%s: missing, or not a %dx%d %s picture\n", path.c_str(), o.picture.w,
+                    o.picture.h, o.alpha ? "RGBA" : "RGB");
+            ++faults;
+            continue;
+        }
+        const std::vector<uint8_t> painted = encode(o.picture, o.alpha, !o.alpha);
+        int differing = 0;
+        for (size_t i = 0; i < painted.size(); ++i) {
+            const int limit = (o.alpha && i % 4 == 3) ? 2 : 8;
+            differing += std::abs(painted[i] - committed[i]) > limit;
+        }
+        if (differing) {
+            fprintf(stderr, "%s: %d values differ from what the generator paints\n", path.c_str(), differing);
+            ++faults;
+        }
+    }
+    return faults ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "--check")
+        return check(argv[2]);
     if (argc != 2) {
-        fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
+        fprintf(stderr, "usage: %s OUTPUT_DIR\n       %s --check ASSETS_DIR\n", argv[0], argv[0]);
         return 2;
     }
     const std::string out = argv[1];
     mkdir(out.c_str(), 0777);
     mkdir((out + "/images").c_str(), 0777);
-
-    Picture splash = splash_picture();
-    add_small_text_centred(splash, 70, "the sowing game", rgb(236, 204, 140));
-    add_small_text_centred(splash, 214, "press X to begin", rgb(196, 170, 128));
-    write_rgb(splash, out + "/splash.png", true);
-    write_rgb(board_picture(), out + "/board.png", true);
-    write_rgb(background_picture(), out + "/background.png", true);
-    write_rgb(help_picture(), out + "/help.png", true);
-
-    for (int k = 0; k <= 10; ++k) {
-        char name[64];
-        snprintf(name, sizeof name, "/images/stone%02d-50x50.png", k);
-        const Picture p = pit_picture(k);
-        if (k == 0)
-            write_rgb(p, out + name, true);
+    for (const Output& o : paint_everything()) {
+        if (o.alpha)
+            write_rgba(o.picture, out + "/" + o.file);
         else
-            write_rgba(p, out + name);
+            write_rgb(o.picture, out + "/" + o.file, true);
     }
-    write_rgba(render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, true); }),
-               out + "/images/down-12x12.png");
-    write_rgba(render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, false); }),
-               out + "/images/up-12x12.png");
-    write_rgba(icon_picture(), out + "/icon.png");
     return 0;
 }

@@ -62,6 +62,7 @@ uint8_t level(float v, int step, int x, int y, bool dither)
 
 void write_png(const Picture& picture, const std::string& path, bool alpha, bool dither)
 {
+    const std::vector<uint8_t> bytes = encode(picture, alpha, dither);
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) {
         fprintf(stderr, "cannot write %s\n", path.c_str());
@@ -79,27 +80,65 @@ void write_png(const Picture& picture, const std::string& path, bool alpha, bool
     png_set_compression_level(png, 9);
     png_write_info(png, info);
     const int channels = alpha ? 4 : 3;
-    std::vector<uint8_t> row(picture.w * channels);
-    for (int y = 0; y < picture.h; ++y) {
-        for (int x = 0; x < picture.w; ++x) {
-            Colour c = picture.at(x, y);
-            if (!alpha)
-                c = over(Colour{0, 0, 0, 1}, c);
-            uint8_t* out = &row[x * channels];
-            out[0] = level(c.r, 8, x, y, dither);
-            out[1] = level(c.g, 4, x, y, dither);
-            out[2] = level(c.b, 8, x, y, dither);
-            if (alpha)
-                out[3] = static_cast<uint8_t>(std::lround(clamp01(c.a) * 255.0f));
-        }
-        png_write_row(png, row.data());
-    }
+    for (int y = 0; y < picture.h; ++y)
+        png_write_row(png, const_cast<png_bytep>(&bytes[y * picture.w * channels]));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     fclose(file);
 }
 
 }  // namespace
+
+std::vector<uint8_t> encode(const Picture& picture, bool alpha, bool dither)
+{
+    const int channels = alpha ? 4 : 3;
+    std::vector<uint8_t> bytes(picture.w * picture.h * channels);
+    for (int y = 0; y < picture.h; ++y)
+        for (int x = 0; x < picture.w; ++x) {
+            Colour c = picture.at(x, y);
+            if (!alpha)
+                c = over(Colour{0, 0, 0, 1}, c);
+            uint8_t* out = &bytes[(y * picture.w + x) * channels];
+            out[0] = level(c.r, 8, x, y, dither);
+            out[1] = level(c.g, 4, x, y, dither);
+            out[2] = level(c.b, 8, x, y, dither);
+            if (alpha)
+                out[3] = static_cast<uint8_t>(std::lround(clamp01(c.a) * 255.0f));
+        }
+    return bytes;
+}
+
+bool read_png(const std::string& path, int& w, int& h, int& channels, std::vector<uint8_t>& bytes)
+{
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    w = static_cast<int>(png_get_image_width(png, info));
+    h = static_cast<int>(png_get_image_height(png, info));
+    channels = png_get_channels(png, info);
+    const bool usable = png_get_bit_depth(png, info) == 8 && (channels == 3 || channels == 4);
+    if (usable) {
+        bytes.assign(static_cast<size_t>(w) * h * channels, 0);
+        rows.resize(h);
+        for (int y = 0; y < h; ++y)
+            rows[y] = &bytes[static_cast<size_t>(y) * w * channels];
+        png_read_image(png, rows.data());
+        png_read_end(png, nullptr);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    fclose(file);
+    return usable;
+}
 
 void write_rgb(const Picture& picture, const std::string& path, bool dither_565)
 {
