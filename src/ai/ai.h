@@ -1,10 +1,66 @@
-// The computer player: a board model of its own and a generic negamax search
-// over six operations, and the computer's turn.
+// The computer player: a board model of its own (a stack of byte-wide frames
+// with its own copy of both rule sets), a generic negamax search over six
+// operations, and the computer's turn.
 #pragma once
 #include <cstdint>
 
 // Pause before the computer moves, in microseconds.
 constexpr uint32_t CPU_PAUSE_US = 1500000;
 
-int computer_turn();
+// ---- The search board model ---------------------------------------------------
+// One position of the model. In both rows index 5 is the pit that a sowing
+// coming from the other row reaches first, and sowing runs from index i to
+// index i - 1; after index 0 it goes on at index 5 of the other row (under the
+// Mancala rules through the mover's own store first). South pit p is
+// row[SOUTH][5 - p], North pit p is row[NORTH][11 - p]; row[s][i] faces
+// row[1 - s][5 - i].
+struct SearchFrame {
+    int8_t row[2][6];   // pit counts of South's and North's row
+    int8_t store[2];    // stones captured or swept during the searched line
+};
+
+constexpr int SEARCH_FRAMES = 21;        // frames 0..20: depths 1..20
+constexpr int SEARCH_DEPTH_MAX = SEARCH_FRAMES - 1;
+constexpr int SEARCH_STONES_MAX = 127;   // the most stones an 8-bit count holds
+
+extern SearchFrame search_frames[SEARCH_FRAMES];
+extern int search_top;                          // the current frame; 0 is the root
+extern int move_slots[SEARCH_FRAMES][6];        // pit indexes of the mover's row
+extern int* move_lists[SEARCH_FRAMES][6];       // move_lists[l][k] is &move_slots[l][k]
+
+// 1 when the game's twelve pits fit the model: none negative and at most
+// SEARCH_STONES_MAX stones in all.
+int search_board_fits();
+void setup_search_board();
+void search_push();
+void search_pop();
+// The moves of side in the current frame, in ascending index; null (and a
+// count of 0) when the side has no stones.
+int** search_generate(int side, int& count);
+int search_play_awari(int side, int* move);
+int search_play_mancala(int side, int* move);
+void search_unplay(int side, int* move);
+void search_sweep();
+int search_evaluate(int side);
+
+// ---- The game-tree search ---------------------------------------------------------
+// The operations the search is handed; moves are opaque references to ints.
+struct SearchCallbacks {
+    void (*push)();
+    void (*pop)();
+    int** (*generate)(int side, int& count);
+    int (*play)(int side, int* move);          // gives the side to move next
+    void (*unplay)(int side, int* move);
+    int (*evaluate)(int side);                 // the value for side
+};
+
+// Below every value a search can give: one above the smallest 32-bit int.
+constexpr int SEARCH_VALUE_MIN = -2147483647;
+
+int negamax(int side, int* move, int depth);
+int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
+int* run_search(int side, int depth);
+
+// ---- The computer's turn ------------------------------------------------------------
 int choose_column();
+int computer_turn();

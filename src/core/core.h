@@ -91,3 +91,11 @@ void request_resign();
 // ---- Sowing and capture --------------------------------------------------------------
 int play_cursor_move();
 void request_move();
+
+// The animation step after every sowing or capture event: draw_game, flip,
+// then a SOW_DELAY_US sleep through the clock seam.
+void animation_step();
+// Replaces the step that moves take (null puts animation_step back), so that
+// a count over many thousands of moves can tally steps without drawing.
+using AnimationStep = void (*)();
+void set_animation_step(AnimationStep step);

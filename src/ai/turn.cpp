@@ -1,0 +1,52 @@
+// The computer's turn: a pause, a search from the game's position, and the
+// chosen pit played through the same move operation as a human's.
+#include "ai/ai.h"
+
+#include "core/core.h"
+#include "platform/platform.h"
+
+// The screen column of the pit the search chooses for the side to move.
+int choose_column()
+{
+    // A level outside the menu's range (a hand-edited settings file) searches
+    // at the default level: a depth below 1 would never reach a leaf, one
+    // above 20 would overrun the frames, and ten is already a long think.
+    const int level = setting_in_range(game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT);
+    // A board the 8-bit model cannot hold (more than 127 stones, as 11 or
+    // more stones per pit give, or a negative count) is not searched: the
+    // computer then takes the leftmost column the game accepts, so it still
+    // plays a legal move.
+    if (!search_board_fits()) {
+        for (int c = 0; c < COLUMNS; c++)
+            if (is_legal_pit(column_to_pit(c)))
+                return c;
+        return 0;
+    }
+    setup_search_board();
+    const int* move = run_search(game.to_move, level);
+    if (!move)
+        return 0;   // no stones to move; computer_turn never asks then
+    const int i = *move;
+    return game.to_move == NORTH ? i : 5 - i;
+}
+
+// 0 at once when there is nothing to play; otherwise pauses, plays the chosen
+// column, or the next one to the right that the game accepts (the model has
+// no must-feed rule, so the game may refuse its choice), and gives 1.
+int computer_turn()
+{
+    if (no_legal_move())
+        return 0;
+    clock_sleep_us(CPU_PAUSE_US);
+    int c = choose_column();
+    // Some column is legal, so this ends within six tries; the bound only
+    // guards against a board the rules and the model disagree on.
+    for (int tries = 0; tries < COLUMNS; tries++) {
+        game.cursor[game.to_move] = c;
+        const int played = play_cursor_move();
+        c = (c + 1) % COLUMNS;
+        if (played)
+            return 1;
+    }
+    return 0;
+}

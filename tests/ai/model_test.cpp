@@ -1,0 +1,333 @@
+// The computer's board model: setup from the game, push and pop, move
+// generation, both sowings with their captures, and the end-of-game sweep.
+#include "ai/ai.h"
+#include "core/core.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+using Row = std::array<int, 6>;
+
+struct Position {
+    Row south;      // row[SOUTH][0..5]
+    Row north;      // row[NORTH][0..5]
+    int store_south;
+    int store_north;
+};
+
+// Links the lists and puts p into frame 0.
+void load(const Position& p)
+{
+    setup_search_board();
+    SearchFrame& f = search_frames[0];
+    for (int k = 0; k < 6; k++) {
+        f.row[SOUTH][k] = static_cast<int8_t>(p.south[k]);
+        f.row[NORTH][k] = static_cast<int8_t>(p.north[k]);
+    }
+    f.store[SOUTH] = static_cast<int8_t>(p.store_south);
+    f.store[NORTH] = static_cast<int8_t>(p.store_north);
+}
+
+Position current()
+{
+    const SearchFrame& f = search_frames[search_top];
+    Position p{};
+    for (int k = 0; k < 6; k++) {
+        p.south[k] = f.row[SOUTH][k];
+        p.north[k] = f.row[NORTH][k];
+    }
+    p.store_south = f.store[SOUTH];
+    p.store_north = f.store[NORTH];
+    return p;
+}
+
+bool operator==(const Position& a, const Position& b)
+{
+    return a.south == b.south && a.north == b.north && a.store_south == b.store_south &&
+           a.store_north == b.store_north;
+}
+
+std::ostream& operator<<(std::ostream& os, const Position& p)
+{
+    os << "S[";
+    for (int v : p.south)
+        os << v << ' ';
+    os << "] N[";
+    for (int v : p.north)
+        os << v << ' ';
+    return os << "] stores " << p.store_south << '/' << p.store_north;
+}
+
+TEST(SearchModel, CountsAreSignedBytes)
+{
+    static_assert(sizeof(SearchFrame) == 14, "a frame is 14 counts");
+    int8_t probe = -1;
+    search_frames[0].row[SOUTH][0] = probe;
+    EXPECT_LT(search_frames[0].row[SOUTH][0], 0);
+}
+
+TEST(SearchModel, SetupMapsPitsToFrameCellsAndLeavesStoresOut)
+{
+    game = GameContext{};
+    for (int p = 0; p < PIT_COUNT; p++)
+        game.pits[p] = p + 1;
+    game.store[SOUTH] = 9;
+    game.store[NORTH] = 4;
+    search_top = 7;
+    for (auto& level : move_lists)
+        for (auto& ref : level)
+            ref = nullptr;
+    search_frames[0].store[SOUTH] = 55;
+
+    setup_search_board();
+
+    EXPECT_EQ(search_top, 0);
+    EXPECT_EQ(current(), (Position{{6, 5, 4, 3, 2, 1}, {12, 11, 10, 9, 8, 7}, 0, 0}));
+    for (int l = 0; l < SEARCH_FRAMES; l++)
+        for (int k = 0; k < 6; k++)
+            ASSERT_EQ(move_lists[l][k], &move_slots[l][k]) << l << ',' << k;
+}
+
+TEST(SearchModel, BoardFitsOnlyWithinTheByteRange)
+{
+    struct Case {
+        int per_pit;
+        int extra_in_pit0;
+        int fits;
+    } cases[] = {
+        {4, 0, 1}, {8, 0, 1}, {10, 7, 1},   // 127 stones: the most that fit
+        {10, 8, 0},                          // 128 stones
+        {12, 0, 0}, {0, 127, 1}, {0, 128, 0}, {4, -5, 0},
+    };
+    for (const Case& c : cases) {
+        game = GameContext{};
+        for (int& pit : game.pits)
+            pit = c.per_pit;
+        game.pits[0] += c.extra_in_pit0;
+        EXPECT_EQ(search_board_fits(), c.fits) << c.per_pit << " + " << c.extra_in_pit0;
+    }
+}
+
+TEST(SearchModel, PushCopiesTheFrameAndPopDiscardsIt)
+{
+    load({{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, 3, 4});
+    const Position root = current();
+    search_frames[1].row[NORTH][2] = 99;   // stale contents above the top
+    search_push();
+    EXPECT_EQ(search_top, 1);
+    EXPECT_EQ(current(), root);
+    search_frames[1].row[SOUTH][0] = 0;
+    search_frames[1].store[NORTH] = 20;
+    search_pop();
+    EXPECT_EQ(search_top, 0);
+    EXPECT_EQ(current(), root);
+}
+
+TEST(SearchModel, GenerateListsNonEmptyPitsInIndexOrder)
+{
+    struct Case {
+        Row row;
+        std::vector<int> moves;
+    } cases[] = {
+        {{0, 3, 0, 0, 1, 0}, {1, 4}},
+        {{0, 0, 0, 0, 0, 0}, {}},
+        {{1, 1, 1, 1, 1, 1}, {0, 1, 2, 3, 4, 5}},
+        {{0, 0, 0, 0, 0, 9}, {5}},
+    };
+    for (const Case& c : cases) {
+        for (int side : {SOUTH, NORTH}) {
+            Position p{};
+            (side == SOUTH ? p.south : p.north) = c.row;
+            (side == SOUTH ? p.north : p.south) = {2, 2, 2, 2, 2, 2};
+            load(p);
+            int count = -1;
+            int** list = search_generate(side, count);
+            ASSERT_EQ(count, int(c.moves.size()));
+            if (c.moves.empty()) {
+                EXPECT_EQ(list, nullptr);
+                continue;
+            }
+            ASSERT_EQ(list, move_lists[0]);
+            for (int k = 0; k < count; k++)
+                EXPECT_EQ(*list[k], c.moves[k]) << "side " << side << " move " << k;
+        }
+    }
+}
+
+TEST(SearchModel, EachLevelKeepsItsOwnMoveList)
+{
+    load({{1, 0, 1, 0, 1, 0}, {0, 1, 0, 1, 0, 1}, 0, 0});
+    int count0 = 0;
+    int** root = search_generate(SOUTH, count0);
+    search_push();
+    int count1 = 0;
+    int** deeper = search_generate(NORTH, count1);
+    EXPECT_EQ(deeper, move_lists[1]);
+    EXPECT_EQ(*deeper[0], 1);
+    ASSERT_EQ(count0, 3);
+    EXPECT_EQ(*root[0], 0);
+    EXPECT_EQ(*root[1], 2);
+    EXPECT_EQ(*root[2], 4);
+    search_pop();
+}
+
+struct Sowing {
+    const char* name;
+    int rules;
+    int side;
+    Position before;
+    int move;
+    Position after;
+    int next;
+};
+
+const Sowing sowings[] = {
+    // ---- Awari ----
+    {"awari opening move reaches North without capture", RULES_AWARI, SOUTH,
+     {{4, 4, 4, 4, 4, 4}, {4, 4, 4, 4, 4, 4}, 0, 0}, 3,
+     {{5, 5, 5, 0, 4, 4}, {4, 4, 4, 4, 4, 5}, 0, 0}, NORTH},
+    {"awari twelve stones pass the emptied origin by", RULES_AWARI, SOUTH,
+     {{0, 0, 0, 0, 0, 12}, {0, 0, 0, 0, 0, 0}, 0, 0}, 5,
+     {{1, 1, 1, 1, 2, 0}, {1, 1, 1, 1, 1, 1}, 0, 0}, NORTH},
+    {"awari capture walks back to index 5 while pits hold 2 or 3", RULES_AWARI, SOUTH,
+     {{4, 1, 0, 0, 0, 0}, {0, 0, 2, 1, 3, 0}, 0, 0}, 0,
+     {{0, 1, 0, 0, 0, 0}, {0, 0, 0, 0, 4, 1}, 5, 0}, NORTH},
+    {"awari two at the opponent's index 5 captures it alone", RULES_AWARI, NORTH,
+     {{0, 0, 0, 0, 2, 1}, {2, 2, 0, 0, 0, 0}, 0, 0}, 1,
+     {{0, 0, 0, 0, 2, 0}, {3, 0, 0, 0, 0, 0}, 0, 2}, SOUTH},
+    {"awari capture by North counts into North's store", RULES_AWARI, NORTH,
+     {{0, 2, 1, 1, 2, 1}, {3, 0, 0, 0, 0, 0}, 1, 1}, 0,
+     {{0, 2, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 1, 8}, SOUTH},
+    {"awari last stone making 4 captures nothing", RULES_AWARI, SOUTH,
+     {{1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 2, 3}, 0, 0}, 0,
+     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 2, 4}, 0, 0}, NORTH},
+    {"awari last stone making 1 captures nothing", RULES_AWARI, SOUTH,
+     {{2, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 2}, 0, 0}, 0,
+     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 1, 3}, 0, 0}, NORTH},
+    {"awari last stone in the own row never captures", RULES_AWARI, SOUTH,
+     {{0, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, 0}, 2,
+     {{0, 2, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, 0}, NORTH},
+    {"awari a capture may empty the opponent's whole row", RULES_AWARI, SOUTH,
+     {{6, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, 0, 0}, 0,
+     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 12, 0}, NORTH},
+    // ---- Mancala ----
+    {"mancala three stones from index 2 end in the store", RULES_MANCALA, SOUTH,
+     {{0, 0, 3, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, 0, 0}, 2,
+     {{1, 1, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1}, 1, 0}, SOUTH},
+    {"mancala one stone from index 0 goes straight into the store", RULES_MANCALA, NORTH,
+     {{1, 1, 1, 1, 1, 1}, {1, 0, 0, 0, 0, 0}, 0, 2}, 0,
+     {{1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 0}, 0, 3}, NORTH},
+    {"mancala empty own pit captures the facing pit", RULES_MANCALA, SOUTH,
+     {{0, 0, 0, 2, 0, 0}, {0, 0, 0, 0, 5, 0}, 0, 0}, 3,
+     {{0, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 6, 0}, NORTH},
+    {"mancala empty own pit facing an empty pit keeps its stone", RULES_MANCALA, SOUTH,
+     {{0, 0, 0, 2, 0, 0}, {0, 5, 0, 0, 0, 0}, 0, 0}, 3,
+     {{0, 1, 1, 0, 0, 0}, {0, 5, 0, 0, 0, 0}, 0, 0}, NORTH},
+    {"mancala thirteen stones land in the origin and capture", RULES_MANCALA, SOUTH,
+     {{0, 0, 0, 0, 0, 13}, {2, 0, 0, 0, 0, 0}, 0, 0}, 5,
+     {{1, 1, 1, 1, 1, 0}, {0, 1, 1, 1, 1, 1}, 5, 0}, NORTH},
+    {"mancala sowing past the opponent's index 0 skips its store", RULES_MANCALA, NORTH,
+     {{0, 0, 0, 0, 0, 0}, {8, 0, 0, 0, 0, 1}, 4, 0}, 0,
+     {{1, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 2}, 4, 1}, SOUTH},
+    {"mancala North's two stones from index 0: store, then South's index 5", RULES_MANCALA, NORTH,
+     {{0, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 1}, 0, 0}, 0,
+     {{0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 1}, 0, 1}, SOUTH},
+    {"mancala a full lap passes the opponent's store", RULES_MANCALA, SOUTH,
+     {{8, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0}, 0, 0}, 0,
+     {{0, 0, 0, 0, 0, 2}, {1, 1, 1, 1, 1, 1}, 1, 0}, NORTH},
+    {"mancala last stone in the opponent's empty pit captures nothing", RULES_MANCALA, SOUTH,
+     {{1, 3, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, 0}, 1,
+     {{2, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, 1, 0}, NORTH},
+};
+
+TEST(SearchModel, SowingAndCaptureUnderBothRules)
+{
+    for (const Sowing& c : sowings) {
+        SCOPED_TRACE(c.name);
+        load(c.before);
+        search_push();
+        int move = c.move;
+        const int next = c.rules == RULES_AWARI ? search_play_awari(c.side, &move)
+                                                : search_play_mancala(c.side, &move);
+        EXPECT_EQ(next, c.next);
+        EXPECT_EQ(current(), c.after);
+        search_unplay(c.side, &move);
+        search_pop();
+        EXPECT_EQ(current(), c.before) << "the root frame is untouched";
+    }
+}
+
+TEST(SearchModel, SowingConservesStones)
+{
+    // Every move of a busy position keeps the 96 stones of an 8-per-pit game.
+    for (int rules : {RULES_AWARI, RULES_MANCALA}) {
+        for (int side : {SOUTH, NORTH}) {
+            for (int m = 0; m < 6; m++) {
+                load({{8, 17, 1, 0, 26, 3}, {2, 13, 0, 9, 5, 12}, 0, 0});
+                search_push();
+                int move = m;
+                if (rules == RULES_AWARI)
+                    search_play_awari(side, &move);
+                else
+                    search_play_mancala(side, &move);
+                const Position p = current();
+                int total = p.store_south + p.store_north;
+                for (int k = 0; k < 6; k++)
+                    total += p.south[k] + p.north[k];
+                EXPECT_EQ(total, 96) << rules << side << m;
+                search_pop();
+            }
+        }
+    }
+}
+
+TEST(SearchModel, SweepAndEvaluation)
+{
+    struct Case {
+        const char* name;
+        Position before;
+        int side;
+        Position after;
+        int value;
+    } cases[] = {
+        {"South's row empty: North's stones go to North", {{0, 0, 0, 0, 0, 0}, {1, 0, 2, 0, 4, 0}, 2, 1},
+         NORTH, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2, 8}, 6},
+        {"same position seen from South", {{0, 0, 0, 0, 0, 0}, {1, 0, 2, 0, 4, 0}, 2, 1},
+         SOUTH, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2, 8}, -6},
+        {"North's row empty: South's stones go to South", {{3, 0, 0, 0, 0, 5}, {0, 0, 0, 0, 0, 0}, 0, 4},
+         SOUTH, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 8, 4}, 4},
+        {"both rows hold stones: nothing changes", {{1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, 7, 3},
+         NORTH, {{1, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, 7, 3}, -4},
+        {"empty board: nothing changes", {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 5, 5},
+         SOUTH, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 5, 5}, 0},
+        {"stores read as signed bytes", {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 96, 0},
+         NORTH, {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 96, 0}, -96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(c.before);
+        search_push();
+        EXPECT_EQ(search_evaluate(c.side), c.value);
+        EXPECT_EQ(current(), c.after);
+        search_pop();
+        EXPECT_EQ(current(), c.before);
+    }
+}
+
+TEST(SearchModel, EvaluationRightAfterSetupIsZero)
+{
+    game = GameContext{};
+    for (int& pit : game.pits)
+        pit = 4;
+    game.store[SOUTH] = 10;
+    setup_search_board();
+    EXPECT_EQ(search_evaluate(SOUTH), 0);
+    EXPECT_EQ(search_evaluate(NORTH), 0);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The computer's turn: the pause, the column chosen from the search's pit
+// index, the fall-back when the game refuses the model's choice, nothing at
+// all when there is nothing to play, and the guards against settings that the
+// search model cannot take.
+#include "ai/ai.h"
+#include "core/core.h"
+
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Pits = std::vector<int>;
+
+void set_up(int rules, int to_move, const Pits& pits, int level = 1)
+{
+    SDL_Surface* screen = game.screen;
+    game = GameContext{};
+    game.screen = screen;
+    game.init_stones = 4;
+    new_game();
+    game.game_mode = MODE_CPU_VS_CPU;
+    game.game_rules = rules;
+    game.level = level;
+    game.to_move = to_move;
+    for (int p = 0; p < PIT_COUNT; p++)
+        game.pits[p] = pits[p];
+    redraw_needed = 0;
+}
+
+Pits pits_now()
+{
+    return Pits(game.pits, game.pits + PIT_COUNT);
+}
+
+int stones_in_play()
+{
+    int total = game.store[SOUTH] + game.store[NORTH];
+    for (int pit : game.pits)
+        total += pit;
+    return total;
+}
+
+// The real screen on the dummy driver (moves are animated with draw_game and
+// flip), the shipped pictures as the working folder once they exist, and a
+// clock that counts the pauses instead of sleeping.
+class ComputerTurn : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        open_test_screen();
+        if (file_exists(MANCALA_ASSETS_DIR))
+            run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
+        set_animation_step(nullptr);
+    }
+    std::unique_ptr<WorkingDir> run_folder;
+    FakeClock clock;
+};
+
+TEST_F(ComputerTurn, PausesThenPlaysTheChosenColumn)
+{
+    // Awari, South to move: pit 3's 4 stones make 3 in pit 7 and 2 in pit 6.
+    set_up(RULES_AWARI, SOUTH, {1, 0, 0, 4, 0, 0, 1, 2, 5, 0, 0, 1});
+    EXPECT_EQ(computer_turn(), 1);
+    ASSERT_FALSE(clock.sleeps.empty());
+    EXPECT_EQ(clock.sleeps.front(), CPU_PAUSE_US);
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+    EXPECT_EQ(clock.count(SOW_DELAY_US), 4 + 2);   // four stones, two captures
+    EXPECT_EQ(game.cursor[SOUTH], 3);
+    EXPECT_EQ(pits_now(), (Pits{1, 0, 0, 0, 1, 1, 0, 0, 5, 0, 0, 1}));
+    EXPECT_EQ(game.store[SOUTH], 5);
+    EXPECT_EQ(game.to_move, NORTH);
+}
+
+TEST_F(ComputerTurn, ChosenIndexBecomesTheScreenColumn)
+{
+    // One stone-holding pit of the mover: the model's index i is column i for
+    // North and column 5 - i for South.
+    struct Case {
+        int side;
+        int pit;
+        int column;
+    } cases[] = {
+        {SOUTH, 5, 5}, {SOUTH, 3, 3}, {SOUTH, 0, 0},
+        {NORTH, 11, 0}, {NORTH, 9, 2}, {NORTH, 6, 5},
+    };
+    for (const Case& c : cases) {
+        Pits pits(PIT_COUNT, 0);
+        pits[c.pit] = 1;
+        pits[c.side == SOUTH ? 8 : 2] = 3;   // the opponent holds stones
+        set_up(RULES_AWARI, c.side, pits);
+        EXPECT_EQ(choose_column(), c.column) << "pit " << c.pit;
+        EXPECT_EQ(column_to_pit(choose_column()), c.pit);
+    }
+}
+
+TEST_F(ComputerTurn, RefusedChoiceFallsBackToTheNextColumnToTheRight)
+{
+    // Awari, North to move, South's row empty. Keeping the stones home ends
+    // the game in the model with North taking them all, so the model picks
+    // pit 8 or pit 6; the must-feed rule refuses both, and so are the empty
+    // columns after them. Column 1 (pit 10, reaching pit 0) is the first the
+    // game accepts to the right, wrapping past column 5.
+    for (unsigned seed = 1; seed <= 8; seed++) {
+        srand(seed);
+        set_up(RULES_AWARI, NORTH, {0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0});
+        game.cursor[NORTH] = 4;
+        const int choice = choose_column();
+        EXPECT_TRUE(choice == 3 || choice == 5) << choice;
+        EXPECT_FALSE(is_legal_pit(column_to_pit(choice)));
+
+        srand(seed);
+        clock.sleeps.clear();
+        EXPECT_EQ(computer_turn(), 1);
+        EXPECT_EQ(game.cursor[NORTH], 1);
+        EXPECT_EQ(pits_now(), (Pits{1, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1}));
+        EXPECT_EQ(game.to_move, SOUTH);
+        EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+        EXPECT_EQ(clock.count(SOW_DELAY_US), 2);   // the refused tries show nothing
+    }
+}
+
+TEST_F(ComputerTurn, DoesNothingWhenThereIsNothingToPlay)
+{
+    struct Case {
+        const char* name;
+        int game_over;
+        int to_move;
+        Pits pits;
+    } cases[] = {
+        {"game over", 1, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+        {"resignation pending", 2, NORTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}},
+        {"mover's row empty", 0, SOUTH, {0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 4}},
+        {"no pit feeds the empty row", 0, NORTH, {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int rules : {RULES_AWARI, RULES_MANCALA}) {
+            set_up(rules, c.to_move, c.pits);
+            game.game_over = c.game_over;
+            game.cursor[SOUTH] = 2;
+            game.cursor[NORTH] = 4;
+            clock.sleeps.clear();
+            EXPECT_EQ(computer_turn(), 0);
+            EXPECT_TRUE(clock.sleeps.empty()) << "no pause";
+            EXPECT_EQ(game.cursor[SOUTH], 2);
+            EXPECT_EQ(game.cursor[NORTH], 4);
+            EXPECT_EQ(pits_now(), c.pits);
+            EXPECT_EQ(game.to_move, c.to_move);
+            EXPECT_EQ(game.game_over, c.game_over);
+            EXPECT_EQ(redraw_needed, 0);
+        }
+    }
+}
+
+TEST_F(ComputerTurn, MancalaExtraTurnKeepsTheMove)
+{
+    // Pit 5's single stone goes into the store at once and gains 1: the best
+    // move at level 1 (every other lands on a full own pit and gains nothing).
+    set_up(RULES_MANCALA, SOUTH, {1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3});
+    EXPECT_EQ(computer_turn(), 1);
+    EXPECT_EQ(game.cursor[SOUTH], 5);
+    EXPECT_EQ(game.store[SOUTH], 1);
+    EXPECT_EQ(game.to_move, SOUTH);
+    EXPECT_EQ(clock.count(SOW_DELAY_US), 0);
+}
+
+TEST_F(ComputerTurn, LevelOutsideTheMenusRangeSearchesAtTheDefaultLevel)
+{
+    // In this position North's best move is pit 10 (column 1) at level 1 and
+    // pit 6 (column 5) at levels 2 to 10; neither has an equal rival.
+    const Pits pits = {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2};
+    set_up(RULES_AWARI, NORTH, pits, 1);
+    ASSERT_EQ(choose_column(), 1);
+    set_up(RULES_AWARI, NORTH, pits, 2);
+    ASSERT_EQ(choose_column(), 5);
+    for (int level : {0, -3, 25}) {
+        SCOPED_TRACE(level);
+        set_up(RULES_AWARI, NORTH, pits, level);
+        EXPECT_EQ(choose_column(), 1);
+        EXPECT_EQ(search_top, 0);
+        EXPECT_EQ(computer_turn(), 1);
+        EXPECT_EQ(game.cursor[NORTH], 1);
+        EXPECT_EQ(game.to_move, SOUTH);
+    }
+}
+
+TEST_F(ComputerTurn, BoardTooLargeForTheModelStillGetsALegalMove)
+{
+    // 12 stones per pit is 144 stones: more than the 8-bit model holds. The
+    // computer then plays the leftmost column the game accepts, until
+    // captures bring the board within the model's reach and the search takes
+    // over. (An Awari game may go round for ever, so a few searched turns
+    // are enough.)
+    for (int rules : {RULES_AWARI, RULES_MANCALA}) {
+        SCOPED_TRACE(rules);
+        set_up(rules, SOUTH, Pits(PIT_COUNT, 12), 2);
+        EXPECT_EQ(choose_column(), 0);
+        int turns = 0, searches = 0;
+        while (!no_legal_move() && searches < 10) {
+            ASSERT_LT(turns, 1000) << "captures bring the board within reach";
+            const int mover = game.to_move;
+            int leftmost_legal = 0;
+            while (!is_legal_pit(column_to_pit(leftmost_legal)))
+                leftmost_legal++;
+            const bool searched = search_board_fits();
+            searches += searched;
+            const Pits before = pits_now();
+            ASSERT_EQ(computer_turn(), 1);
+            if (!searched) {
+                EXPECT_EQ(game.cursor[mover], leftmost_legal);
+            }
+            EXPECT_NE(pits_now(), before);
+            EXPECT_EQ(stones_in_play(), 144);
+            turns++;
+        }
+        EXPECT_GT(searches, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,550 @@
+// The rules: legality with the must-feed rule, the end of the game and its
+// tally, sowing and capture under Awari and Mancala with their animation.
+#include "core/core.h"
+
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Pits = std::vector<int>;
+
+// A board to start from. Stones go where the case puts them; the rest of the
+// record is that of a new game.
+struct Position {
+    int rules;
+    int to_move;
+    int game_over;
+    Pits pits;              // pits 0..11
+    int store[2];
+};
+
+void set_up(const Position& at)
+{
+    SDL_Surface* screen = game.screen;
+    game = GameContext{};
+    game.screen = screen;
+    game.init_stones = 4;
+    new_game();
+    game.game_rules = at.rules;
+    game.to_move = at.to_move;
+    game.game_over = at.game_over;
+    for (int p = 0; p < PIT_COUNT; ++p)
+        game.pits[p] = at.pits[p];
+    game.store[SOUTH] = at.store[SOUTH];
+    game.store[NORTH] = at.store[NORTH];
+    redraw_needed = 0;
+}
+
+Pits pits_now()
+{
+    return Pits(game.pits, game.pits + PIT_COUNT);
+}
+
+const Pits NEW_GAME = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+
+// The real screen on the dummy driver, and the shipped pictures as the working
+// folder once they exist, so that draw_game really draws.
+class RulesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        open_test_screen();
+        if (file_exists(MANCALA_ASSETS_DIR))
+            run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
+        set_animation_step(nullptr);
+    }
+    void TearDown() override { set_animation_step(nullptr); }
+    std::unique_ptr<WorkingDir> run_folder;
+};
+
+// ---- Legality and end of game -------------------------------------------------------
+
+enum EndAction {
+    LEGAL,             // is_legal_pit(pit)
+    NO_LEGAL_MOVE,     // no_legal_move()
+    FINISH,            // finish_game()
+    FINISH_AGAIN,      // finish_game(), clear redraw_needed, finish_game()
+    RESIGN,            // request_resign()
+    RESIGN_THEN_PASS,  // request_resign(), then the loop's test and finish_game()
+    RESIGN_THEN_NEW,   // request_resign(), new_game(), then no_legal_move()
+};
+
+struct EndCase {
+    const char* name;
+    Position at;
+    EndAction action;
+    int pit;
+    int result;         // the operation's result, -1 when it gives none
+    Pits pits_after;    // empty: unchanged
+    int store_after[2];
+    int game_over_after;
+    int redraw_after;
+};
+
+const Pits NORTH_EMPTY_4_1 = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+const Pits NORTH_EMPTY_4_2 = {0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
+const Pits NORTH_EMPTY_0_13 = {13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Pits NORTH_EMPTY_0_18 = {18, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const Pits NORTH_EMPTY_5_12 = {0, 0, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0};
+const Pits NORTH_EMPTY_5_1 = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+const Pits SOUTH_EMPTY_11_1 = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+const Pits SOUTH_EMPTY_6_5 = {0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0};
+const Pits SOUTH_EMPTY_NORTH_7 = {0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 4, 0};
+const Pits SOUTH_EMPTY_NORTH_3 = {0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0};
+const Pits NORTH_ONLY_FEEDS_FROM_6 = {0, 0, 0, 0, 0, 0, 6, 1, 0, 0, 0, 0};
+const Pits SOUTH_10_NORTH_6 = {1, 2, 3, 0, 0, 4, 0, 0, 6, 0, 0, 0};
+const Pits LONE_STONE_FAR = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+const Pits SOUTH_HOLE_2 = {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4};
+const Pits EMPTY = Pits(12, 0);
+
+const EndCase END_CASES[] = {
+    // An empty pit is never legal.
+    {"EmptyPitWithStonesOpposite", {RULES_AWARI, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, LEGAL, 2, 0, {}, {0, 0}, 0, 0},
+    {"EmptyPitWithNothingOpposite", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, LEGAL, 3, 0, {}, {0, 0}, 0, 0},
+    // While the opponent has a stone anywhere, any non-empty pit is legal.
+    {"AnyPitWhileOpponentHasAStone", {RULES_AWARI, SOUTH, 0, LONE_STONE_FAR, {0, 0}}, LEGAL, 0, 1, {}, {0, 0}, 0, 0},
+    // The must-feed rule looks only at (p + n) mod 12.
+    {"SouthLastStoneInOwnRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, LEGAL, 4, 0, {}, {0, 0}, 0, 0},
+    {"SouthLastStoneInPit6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_2, {0, 0}}, LEGAL, 4, 1, {}, {0, 0}, 0, 0},
+    {"SouthThirteenPassesNorthButEndsAt1", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, LEGAL, 0, 0, {}, {0, 0}, 0, 0},
+    {"SouthEighteenEndsAt6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_18, {0, 0}}, LEGAL, 0, 1, {}, {0, 0}, 0, 0},
+    {"SouthTwelveFeedsButEndsAtHome", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_5_12, {0, 0}}, LEGAL, 5, 0, {}, {0, 0}, 0, 0},
+    {"NorthLastStoneInPit0", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_11_1, {0, 0}}, LEGAL, 11, 1, {}, {0, 0}, 0, 0},
+    {"NorthLastStoneInPit11", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_6_5, {0, 0}}, LEGAL, 6, 0, {}, {0, 0}, 0, 0},
+    {"MancalaStoneForTheStorePassesTheTest", {RULES_MANCALA, SOUTH, 0, NORTH_EMPTY_5_1, {0, 0}}, LEGAL, 5, 1, {}, {0, 0}, 0, 0},
+    // The game-over test.
+    {"NewGameHasAMove", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 0, {}, {0, 0}, 0, 0},
+    {"OverGameHasNoMove", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 1, 0},
+    {"PendingResignationHasNoMove", {RULES_AWARI, SOUTH, 2, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 2, 0},
+    {"EmptyRowHasNoMove", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 0, 0},
+    {"NothingFeedsHasNoMove", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 0, 0},
+    {"NorthFeedsFromItsLastColumn", {RULES_AWARI, NORTH, 0, NORTH_ONLY_FEEDS_FROM_6, {0, 0}}, NO_LEGAL_MOVE, 0, 0, {}, {0, 0}, 0, 0},
+    // The final tally: a lone row goes to the side whose row is empty, and the
+    // pits keep showing their stones.
+    {"SouthEmptyTakesNorthsRow", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {3, 2}}, FINISH, 0, -1, {}, {10, 2}, 1, 1},
+    {"NorthCannotFeedSouthTakesItsRow", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {20, 23}}, FINISH, 0, -1, {}, {23, 23}, 1, 1},
+    {"MancalaTalliesTheSameWay", {RULES_MANCALA, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, FINISH, 0, -1, {}, {7, 0}, 1, 1},
+    {"NorthEmptyTakesSouthsRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, FINISH, 0, -1, {}, {0, 13}, 1, 1},
+    {"BothRowsEmptyChangeNothing", {RULES_AWARI, NORTH, 0, EMPTY, {24, 24}}, FINISH, 0, -1, {}, {24, 24}, 1, 1},
+    {"ResignedGameGivesEachRowToItsOwner", {RULES_AWARI, SOUTH, 2, SOUTH_10_NORTH_6, {1, 2}}, FINISH, 0, -1, {}, {11, 8}, 1, 1},
+    {"SecondFinishChangesNothing", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, FINISH_AGAIN, 0, -1, {}, {7, 0}, 1, 0},
+    {"FinishAfterTheTallyOnlyDraws", {RULES_AWARI, SOUTH, 1, SOUTH_10_NORTH_6, {5, 5}}, FINISH, 0, -1, {}, {5, 5}, 1, 0},
+    // Resignation.
+    {"ResignRequestsTheEnd", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 2, 0},
+    {"ResignAfterTheEndIsIgnored", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 1, 0},
+    {"ResignTwiceStaysPending", {RULES_AWARI, SOUTH, 2, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 2, 0},
+    {"ResignedGameEndsAtTheNextPass", {RULES_MANCALA, NORTH, 0, SOUTH_10_NORTH_6, {0, 0}}, RESIGN_THEN_PASS, 0, 1, {}, {10, 6}, 1, 1},
+    {"NewGameDropsTheRequest", {RULES_AWARI, SOUTH, 0, SOUTH_10_NORTH_6, {0, 0}}, RESIGN_THEN_NEW, 0, 0, NEW_GAME, {0, 0}, 0, 0},
+};
+
+class EndOfGame : public RulesTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfGame, Case)
+{
+    const EndCase& c = GetParam();
+    set_up(c.at);
+    FakeClock clock;
+    int result = -1;
+    switch (c.action) {
+    case LEGAL: result = is_legal_pit(c.pit); break;
+    case NO_LEGAL_MOVE: result = no_legal_move(); break;
+    case FINISH: finish_game(); break;
+    case FINISH_AGAIN:
+        finish_game();
+        redraw_needed = 0;
+        finish_game();
+        break;
+    case RESIGN: request_resign(); break;
+    case RESIGN_THEN_PASS:
+        request_resign();
+        result = no_legal_move();
+        finish_game();
+        break;
+    case RESIGN_THEN_NEW:
+        request_resign();
+        new_game();
+        result = no_legal_move();
+        break;
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(pits_now(), c.pits_after.empty() ? c.at.pits : c.pits_after);
+    EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
+    EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
+    EXPECT_EQ(game.to_move, c.action == RESIGN_THEN_NEW ? SOUTH : c.at.to_move);
+    EXPECT_EQ(game.game_over, c.game_over_after);
+    EXPECT_EQ(redraw_needed, c.redraw_after);
+    EXPECT_TRUE(clock.sleeps.empty()) << "the end of a game is not animated";
+}
+
+std::string case_name(const char* name)
+{
+    return name;
+}
+
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, EndOfGame, ::testing::ValuesIn(END_CASES),
+                         [](const auto& info) { return case_name(info.param.name); });
+
+// ---- Sowing and capture ---------------------------------------------------------------
+
+enum MoveAction {
+    PLAY,      // play_cursor_move()
+    REQUEST,   // request_move()
+};
+
+struct MoveCase {
+    const char* name;
+    Position at;
+    int column;         // cursor of the side to move
+    MoveAction action;
+    int result;         // play_cursor_move's result; -1 for request_move
+    Pits pits_after;
+    int store_after[2];
+    int to_move_after;
+    int redraw_after;
+    int steps;          // animation steps, each with one SOW_DELAY_US sleep
+};
+
+const MoveCase MOVE_CASES[] = {
+    // Nothing is played from a pit that is not legal.
+    {"EmptyPitPlaysNothing", {RULES_AWARI, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, 2, PLAY, 0,
+     SOUTH_HOLE_2, {0, 0}, SOUTH, 0, 0},
+    {"PitThatDoesNotFeedPlaysNothing", {RULES_MANCALA, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0, PLAY, 0,
+     NORTH_EMPTY_0_13, {0, 0}, SOUTH, 0, 0},
+    {"RequestOnAnIllegalPitStillRedraws", {RULES_AWARI, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, 2, REQUEST, -1,
+     SOUTH_HOLE_2, {0, 0}, SOUTH, 1, 0},
+    {"RequestWithNoLegalMoveOnlyRedraws", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 0, REQUEST, -1,
+     SOUTH_EMPTY_NORTH_7, {0, 0}, SOUTH, 1, 0},
+    {"RequestAfterTheEndDoesNothing", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, 2, REQUEST, -1,
+     NEW_GAME, {0, 0}, SOUTH, 0, 0},
+    {"RequestWhileResigningDoesNothing", {RULES_MANCALA, NORTH, 2, NEW_GAME, {0, 0}}, 2, REQUEST, -1,
+     NEW_GAME, {0, 0}, NORTH, 0, 0},
+    {"PlayIgnoresGameOver", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, 2, PLAY, 1,
+     {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4}, {0, 0}, NORTH, 0, 4},
+
+    // Awari.
+    {"AwariOpening", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, 2, PLAY, 1,
+     {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4}, {0, 0}, NORTH, 0, 4},
+    {"AwariRequestPlaysAndRedraws", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, 2, REQUEST, -1,
+     {4, 4, 0, 5, 5, 5, 5, 4, 4, 4, 4, 4}, {0, 0}, NORTH, 1, 4},
+    {"AwariNorthColumnMapsToPit11MinusColumn", {RULES_AWARI, NORTH, 0, NEW_GAME, {0, 0}}, 0, PLAY, 1,
+     {5, 5, 5, 5, 4, 4, 4, 4, 4, 4, 4, 0}, {0, 0}, SOUTH, 0, 4},
+    {"AwariLapSkipsTheOriginPit", {RULES_AWARI, SOUTH, 0, {0, 0, 0, 12, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0}}, 3, PLAY, 1,
+     {1, 1, 1, 0, 2, 1, 1, 1, 1, 2, 1, 1}, {0, 0}, NORTH, 0, 12},
+    {"AwariTwoLapsSkipTheOriginTwice", {RULES_AWARI, NORTH, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 23, 0}, {0, 0}}, 1, PLAY, 1,
+     {3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 3}, {0, 0}, SOUTH, 0, 23},
+    {"AwariCaptureChainStopsAtPit6WithOne", {RULES_AWARI, SOUTH, 0, {1, 1, 1, 1, 1, 3, 0, 1, 2, 1, 1, 1}, {2, 4}}, 5, PLAY, 1,
+     {1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1}, {7, 4}, NORTH, 0, 5},
+    {"AwariCaptureStopsAtOwnRow", {RULES_AWARI, SOUTH, 0, {0, 0, 0, 0, 2, 1, 1, 1, 1, 1, 1, 1}, {0, 0}}, 4, PLAY, 1,
+     {0, 0, 0, 0, 0, 2, 0, 1, 1, 1, 1, 1}, {2, 0}, NORTH, 0, 3},
+    {"AwariCaptureMayTakeTheWholeRow", {RULES_AWARI, SOUTH, 0, {0, 0, 0, 0, 0, 6, 1, 1, 1, 1, 1, 1}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {12, 0}, NORTH, 0, 12},
+    {"AwariNorthChainNeverWrapsToPit11", {RULES_AWARI, NORTH, 0, {2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3}, {0, 0}}, 0, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 8}, SOUTH, 0, 6},
+    {"AwariNorthCaptureAtPit0DoesNotWrap", {RULES_AWARI, NORTH, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 1}, {0, 0}}, 1, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {0, 2}, SOUTH, 0, 3},
+    {"AwariLastStoneMakingOneCapturesNothing", {RULES_AWARI, SOUTH, 0, {0, 0, 0, 0, 0, 1, 0, 2, 2, 2, 2, 2}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 2}, {0, 0}, NORTH, 0, 1},
+    {"AwariLastStoneMakingFourCapturesNothing", {RULES_AWARI, SOUTH, 0, {0, 0, 0, 0, 0, 2, 1, 3, 0, 0, 0, 0}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 2, 4, 0, 0, 0, 0}, {0, 0}, NORTH, 0, 2},
+    {"AwariLastStoneInOwnRowCapturesNothing", {RULES_AWARI, SOUTH, 0, {2, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0}}, 0, PLAY, 1,
+     {0, 1, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0}, {0, 0}, SOUTH ^ 1, 0, 2},
+
+    // Mancala.
+    {"MancalaOpeningEndsInTheStore", {RULES_MANCALA, SOUTH, 0, NEW_GAME, {0, 0}}, 2, PLAY, 1,
+     {4, 4, 0, 5, 5, 5, 4, 4, 4, 4, 4, 4}, {1, 0}, SOUTH, 0, 3},
+    {"MancalaLoneStoneIntoTheStoreHasNoStep", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {1, 0}, SOUTH, 0, 0},
+    {"MancalaStoreStoneSharesTheNextStep", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1}, {0, 0}}, 4, PLAY, 1,
+     {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1}, {1, 0}, NORTH, 0, 2},
+    {"MancalaNorthPassesItsStoreIntoSouthsRow", {RULES_MANCALA, NORTH, 0, {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {0, 0}}, 0, PLAY, 1,
+     {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 1}, SOUTH, 0, 1},
+    {"MancalaNorthEndsInItsStore", {RULES_MANCALA, NORTH, 0, NEW_GAME, {0, 0}}, 3, PLAY, 1,
+     {4, 4, 4, 4, 4, 4, 4, 4, 0, 5, 5, 5}, {0, 1}, NORTH, 0, 3},
+    {"MancalaCaptureTakesLastAndOpposite", {RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}}, 1, PLAY, 1,
+     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {6, 0}, NORTH, 0, 4},
+    {"MancalaNoCaptureOppositeAnEmptyPit", {RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0}}, 1, PLAY, 1,
+     {0, 0, 1, 1, 0, 0, 0, 0, 0, 1, 0, 0}, {0, 0}, NORTH, 0, 2},
+    {"MancalaNoCaptureInAPitThatHeldStones", {RULES_MANCALA, SOUTH, 0, {0, 2, 0, 1, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}}, 1, PLAY, 1,
+     {0, 0, 1, 2, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}, NORTH, 0, 2},
+    {"MancalaNoCaptureInTheOpponentsEmptyPit", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 4}, {0, 0}}, 4, PLAY, 1,
+     {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 4}, {1, 0}, NORTH, 0, 2},
+    {"MancalaNorthCapture", {RULES_MANCALA, NORTH, 0, {0, 0, 3, 0, 0, 0, 0, 2, 0, 0, 0, 0}, {0, 0}}, 4, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}, {0, 4}, SOUTH, 0, 4},
+    {"MancalaThirteenComesHomeAndCaptures", {RULES_MANCALA, SOUTH, 0, {13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, {0, 0}}, 0, PLAY, 1,
+     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {5, 0}, NORTH, 0, 14},
+    {"MancalaOpponentsStoreIsNotInThePath", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0}}, 3, PLAY, 1,
+     {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}, {4, 0}, NORTH, 0, 11},
+    {"MancalaSecondLapEndsInTheStore", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0}, {0, 0}}, 5, PLAY, 1,
+     {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 0}, SOUTH, 0, 12},
+};
+
+class Sowing : public RulesTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(Sowing, Case)
+{
+    const MoveCase& c = GetParam();
+    set_up(c.at);
+    game.cursor[c.at.to_move] = c.column;
+    game.cursor[c.at.to_move ^ 1] = 3;
+    FakeClock clock;
+    int result = -1;
+    if (c.action == PLAY)
+        result = play_cursor_move();
+    else
+        request_move();
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(pits_now(), c.pits_after);
+    EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
+    EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
+    EXPECT_EQ(game.to_move, c.to_move_after);
+    EXPECT_EQ(game.game_over, c.at.game_over) << "a move never changes game_over";
+    EXPECT_EQ(redraw_needed, c.redraw_after);
+    EXPECT_EQ(clock.count(SOW_DELAY_US), c.steps);
+    EXPECT_EQ(static_cast<int>(clock.sleeps.size()), c.steps) << "no other pause";
+    EXPECT_EQ(game.cursor[c.at.to_move], c.column) << "a move leaves the cursors alone";
+    EXPECT_EQ(game.cursor[c.at.to_move ^ 1], 3);
+}
+
+void PrintTo(const MoveCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Sowing, ::testing::ValuesIn(MOVE_CASES),
+                         [](const auto& info) { return case_name(info.param.name); });
+
+// What each animation step shows: the board as it stands at that step.
+struct Frame {
+    Pits pits;
+    int store[2];
+};
+std::vector<Frame>* frames = nullptr;
+
+void record_frame()
+{
+    frames->push_back({pits_now(), {game.store[SOUTH], game.store[NORTH]}});
+}
+
+class AnimationFrames : public RulesTest {
+protected:
+    void SetUp() override
+    {
+        RulesTest::SetUp();
+        frames = &shown;
+        set_animation_step(record_frame);
+    }
+    void TearDown() override
+    {
+        RulesTest::TearDown();
+        frames = nullptr;
+    }
+    std::vector<Frame> shown;
+};
+
+TEST_F(AnimationFrames, MancalaStoreStoneIsShownWithThePitAfterIt)
+{
+    set_up({RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1}, {0, 0}});
+    game.cursor[SOUTH] = 4;
+    ASSERT_EQ(play_cursor_move(), 1);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].pits, (Pits{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(shown[0].store[SOUTH], 0);
+    EXPECT_EQ(shown[1].pits, (Pits{0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(shown[1].store[SOUTH], 1);
+}
+
+TEST_F(AnimationFrames, MancalaCaptureEmptiesTheLastPitThenTheOppositeOne)
+{
+    set_up({RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}});
+    game.cursor[SOUTH] = 1;
+    ASSERT_EQ(play_cursor_move(), 1);
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[1].pits, (Pits{0, 0, 1, 1, 0, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(shown[2].pits, (Pits{0, 0, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(shown[2].store[SOUTH], 1);
+    EXPECT_EQ(shown[3].pits, (Pits{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(shown[3].store[SOUTH], 6);
+}
+
+TEST_F(AnimationFrames, AwariCapturesOnePitPerStepWalkingBack)
+{
+    set_up({RULES_AWARI, SOUTH, 0, {1, 1, 1, 1, 1, 3, 0, 1, 2, 1, 1, 1}, {0, 0}});
+    game.cursor[SOUTH] = 5;
+    ASSERT_EQ(play_cursor_move(), 1);
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 1, 2, 1, 1, 1}));
+    EXPECT_EQ(shown[2].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 2, 3, 1, 1, 1}));
+    EXPECT_EQ(shown[3].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 2, 0, 1, 1, 1}));
+    EXPECT_EQ(shown[3].store[SOUTH], 3);
+    EXPECT_EQ(shown[4].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(shown[4].store[SOUTH], 5);
+}
+
+// ---- Random positions ---------------------------------------------------------------------
+
+int board_sum()
+{
+    int sum = game.store[SOUTH] + game.store[NORTH];
+    for (int p = 0; p < PIT_COUNT; ++p)
+        sum += game.pits[p];
+    return sum;
+}
+
+int steps_taken = 0;
+void count_step()
+{
+    ++steps_taken;
+}
+
+unsigned base_seed()
+{
+    const char* text = getenv("MANCALA_RULES_SEED");
+    return text ? static_cast<unsigned>(strtoul(text, nullptr, 10)) : 20240611u;
+}
+
+// Every move keeps the stones and never leaves a negative count, illegal
+// columns play nothing, and a game that ends is tallied exactly once.
+TEST_F(RulesTest, RandomGamesKeepEveryStone)
+{
+    set_animation_step(count_step);
+    const unsigned first = base_seed();
+    int ended = 0;
+    for (unsigned trial = 0; trial < 400; ++trial) {
+        const unsigned seed = first + trial;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (MANCALA_RULES_SEED=" + std::to_string(first) +
+                     ", trial " + std::to_string(trial) + ")");
+        std::mt19937 random(seed);
+        Position at{static_cast<int>(random() % 2), static_cast<int>(random() % 2), 0, Pits(12, 0),
+                    {static_cast<int>(random() % 20), static_cast<int>(random() % 20)}};
+        const int most = 1 + static_cast<int>(random() % 16);
+        for (int& n : at.pits)
+            n = random() % 3 == 0 ? 0 : static_cast<int>(random() % (most + 1));
+        set_up(at);
+        const int total = board_sum();
+        int moves = 0;
+        while (!no_legal_move() && moves < 2000) {
+            const int mover = game.to_move;
+            const int column = static_cast<int>(random() % COLUMNS);
+            const int pit = column_to_pit(column);
+            const int hand = game.pits[pit];
+            const int legal = is_legal_pit(pit);
+            const GameContext before = game;
+            game.cursor[mover] = column;
+            steps_taken = 0;
+            ASSERT_EQ(play_cursor_move(), legal);
+            if (!legal) {
+                EXPECT_EQ(pits_now(), Pits(before.pits, before.pits + PIT_COUNT));
+                EXPECT_EQ(game.to_move, mover);
+                EXPECT_EQ(steps_taken, 0);
+                continue;
+            }
+            ++moves;
+            ASSERT_EQ(board_sum(), total) << "after move " << moves;
+            for (int p = 0; p < PIT_COUNT; ++p)
+                ASSERT_GE(game.pits[p], 0) << "pit " << p << " after move " << moves;
+            ASSERT_GE(game.store[mover], before.store[mover]);
+            ASSERT_EQ(game.store[mover ^ 1], before.store[mover ^ 1]) << "only the mover's store grows";
+            if (game.game_rules == RULES_AWARI) {
+                ASSERT_EQ(game.pits[pit], 0) << "the origin pit gets nothing back";
+                ASSERT_EQ(game.to_move, mover ^ 1);
+                ASSERT_GE(steps_taken, hand);
+            } else {
+                ASSERT_LE(steps_taken, hand + 2);
+                if (game.to_move == mover) {
+                    ASSERT_GT(game.store[mover], before.store[mover]) << "moves again only after a stone in the store";
+                }
+            }
+        }
+        if (moves == 2000)
+            continue;
+        ++ended;
+        const GameContext at_end = game;
+        int row[2] = {0, 0};
+        for (int p = 0; p < PIT_COUNT; ++p)
+            row[p / COLUMNS] += game.pits[p];
+        EXPECT_TRUE(row[SOUTH] == 0 || row[NORTH] == 0) << "a game ends only when one row is empty";
+        redraw_needed = 0;
+        finish_game();
+        EXPECT_EQ(game.game_over, 1);
+        EXPECT_EQ(redraw_needed, 1);
+        EXPECT_EQ(pits_now(), Pits(at_end.pits, at_end.pits + PIT_COUNT));
+        const int lone = row[SOUTH] + row[NORTH];
+        const int taker = row[SOUTH] == 0 ? SOUTH : NORTH;
+        EXPECT_EQ(game.store[taker], at_end.store[taker] + lone);
+        EXPECT_EQ(game.store[taker ^ 1], at_end.store[taker ^ 1]);
+        const GameContext tallied = game;
+        redraw_needed = 0;
+        finish_game();
+        EXPECT_EQ(game.store[SOUTH], tallied.store[SOUTH]);
+        EXPECT_EQ(game.store[NORTH], tallied.store[NORTH]);
+        EXPECT_EQ(pits_now(), Pits(tallied.pits, tallied.pits + PIT_COUNT));
+        EXPECT_EQ(redraw_needed, 0);
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(ended, 200) << "most random games should reach their end";
+}
+
+// ---- The move-path count ----------------------------------------------------------------
+
+// Sequences of exactly `depth` moves from the current position.
+long count_paths(int depth)
+{
+    if (depth == 0)
+        return 1;
+    long paths = 0;
+    for (int column = 0; column < COLUMNS; ++column) {
+        if (!is_legal_pit(column_to_pit(column)))
+            continue;
+        const GameContext saved = game;
+        game.cursor[game.to_move] = column;
+        if (play_cursor_move() != 1)
+            ADD_FAILURE() << "a legal pit played nothing";
+        paths += count_paths(depth - 1);
+        game = saved;
+    }
+    return paths;
+}
+
+struct PathCounts {
+    int rules;
+    long counts[7];   // depths 1..7
+};
+
+void PrintTo(const PathCounts& c, std::ostream* out)
+{
+    *out << (c.rules == RULES_AWARI ? "Awari" : "Mancala");
+}
+
+class MovePaths : public RulesTest, public ::testing::WithParamInterface<PathCounts> {};
+
+TEST_P(MovePaths, MatchTheFingerprint)
+{
+    set_animation_step(count_step);
+    set_up({GetParam().rules, SOUTH, 0, NEW_GAME, {0, 0}});
+    for (int depth = 1; depth <= 7; ++depth)
+        EXPECT_EQ(count_paths(depth), GetParam().counts[depth - 1]) << "depth " << depth;
+    EXPECT_EQ(pits_now(), NEW_GAME) << "the count leaves the game as it found it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, MovePaths,
+                         ::testing::Values(PathCounts{RULES_AWARI, {6, 36, 190, 1014, 5219, 27332, 139157}},
+                                           PathCounts{RULES_MANCALA, {6, 35, 185, 942, 4690, 23233, 114430}}),
+                         [](const auto& info) {
+                             return std::string(info.param.rules == RULES_AWARI ? "Awari" : "Mancala");
+                         });
+
+}  // namespace
