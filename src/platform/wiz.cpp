@@ -24,6 +24,7 @@ void platform_window_to_screen(int*, int*)
 {
 }
 
+// The handheld has no keyboard: its buttons arrive as joystick events.
 int platform_key_button(int)
 {
     return -1;
