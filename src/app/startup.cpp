@@ -72,11 +72,10 @@ void return_to_launcher()
 {
     fclose(stdout);
     fclose(stderr);
-    if (chdir(LAUNCHER_DIR) != 0) {
-        // No launcher folder (a desktop): the exec below fails as well.
-    }
+    // Where there is no launcher (a desktop) both calls fail, and the process
+    // then ends with the status given to exit.
+    [[maybe_unused]] const int in_launcher_dir = chdir(LAUNCHER_DIR);
     execl(LAUNCHER_PATH, LAUNCHER_PATH, static_cast<char*>(nullptr));
-    // Still here: no launcher, so the process ends with the status given to exit.
 }
 
 void run_startup(int, char**)
