@@ -1,9 +1,9 @@
 // The application shell: start-up and shutdown, the game loop, the settings
 // file, the options menu and the help viewer.
 #pragma once
+#include "input/input.h"
 #include <cstdint>
 
-struct InputEvent;
 
 extern "C" int SDL_videofd;
 
@@ -49,6 +49,12 @@ constexpr int MENU_SAVE_CONFIG = 9;
 constexpr int MENU_EXIT = 10;
 // Held buttons repeat in the menu and the help viewer once this much time has passed.
 constexpr uint32_t MENU_REPEAT_US = 150000;
+
+// Polls until there is something to act on for the menu or the help viewer:
+// any touch report, a change of the held buttons (a release included), or the
+// same buttons held past MENU_REPEAT_US since they last acted. The last
+// accepted mask and time are kept in the caller's two variables.
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);
 
 extern MenuItem menu_items[MENU_ITEM_COUNT];
 extern int menu_selection;      // the highlighted item, kept between openings

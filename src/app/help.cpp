@@ -139,18 +139,7 @@ int show_help()
     InputEvent event;
     for (;;) {
         draw_help();
-        // Wait for a change, a touch, or a button held past the repeat time.
-        for (;;) {
-            poll_input(&event);
-            const uint32_t now = static_cast<uint32_t>(event.time_us);
-            if (event.touch != 0)
-                break;
-            if (event.buttons != repeat_mask || now - repeat_time > MENU_REPEAT_US) {
-                repeat_mask = event.buttons;
-                repeat_time = now;
-                break;
-            }
-        }
+        poll_with_repeat(&event, &repeat_mask, &repeat_time);
         if (help_touch(event))
             continue;
         if (event.buttons & BTN_MENU) {

@@ -238,6 +238,21 @@ void confirm_exit()
     drain_input();
 }
 
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time)
+{
+    for (;;) {
+        poll_input(event);
+        const uint32_t now = static_cast<uint32_t>(event->time_us);
+        if (event->touch != 0)
+            return;
+        if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
+            *repeat_mask = event->buttons;
+            *repeat_time = now;
+            return;
+        }
+    }
+}
+
 int open_menu()
 {
     drain_input();
@@ -251,18 +266,7 @@ int open_menu()
     for (;;) {
         draw_menu();
         flip();
-        // Wait for a change, a touch, or a button held past the repeat time.
-        for (;;) {
-            poll_input(&event);
-            const uint32_t now = static_cast<uint32_t>(event.time_us);
-            if (event.touch != 0)
-                break;
-            if (event.buttons != repeat_mask || now - repeat_time > MENU_REPEAT_US) {
-                repeat_mask = event.buttons;
-                repeat_time = now;
-                break;
-            }
-        }
+        poll_with_repeat(&event, &repeat_mask, &repeat_time);
         // The stylus highlights the item under it; a tap acts on it.
         bool acted = false;
         After after = After::Stay;
