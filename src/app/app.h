@@ -4,7 +4,6 @@
 #include "input/input.h"
 #include <cstdint>
 
-
 extern "C" int SDL_videofd;
 
 // ---- Start-up and shutdown ---------------------------------------------------
