@@ -1,6 +1,8 @@
 // The application shell: start-up and shutdown, the game loop, the settings
 // file, the options menu and the help viewer.
 #pragma once
+#include "input/input.h"
+#include <cstdint>
 
 extern "C" int SDL_videofd;
 
@@ -11,7 +13,15 @@ void show_splash();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------
+// Opens the options menu, then runs passes for good.
 [[noreturn]] void run_game_loop();
+// The loop's own state back to its start (last, repeat mask and time 0).
+void game_loop_start();
+// One pass: screenshot, redraw, computer, end of game, then input until a
+// report has been dispatched (or, in CPU vs CPU, until a poll finds nothing).
+void game_loop_pass();
+// Held buttons repeat in the game loop once this much time has passed.
+constexpr uint32_t GAME_REPEAT_US = 200000;
 
 // ---- Settings ---------------------------------------------------------------------
 void set_defaults();
@@ -19,8 +29,66 @@ int load_config();
 int save_config();
 
 // ---- Options menu -------------------------------------------------------------------
+struct MenuItem {
+    const char* label;
+    int x1, y1, x2, y2;   // touch box, bounds included; set by draw_menu
+};
+
+constexpr int MENU_ITEM_COUNT = 11;
+constexpr int MENU_GAME_MODE = 0;
+constexpr int MENU_GAME_RULES = 1;
+constexpr int MENU_INIT_STONES = 2;
+constexpr int MENU_LEVEL = 3;
+constexpr int MENU_SCREENSHOT = 4;
+constexpr int MENU_HELP = 5;
+constexpr int MENU_NEW_GAME = 6;
+constexpr int MENU_RESIGN = 7;
+constexpr int MENU_BACK = 8;
+constexpr int MENU_SAVE_CONFIG = 9;
+constexpr int MENU_EXIT = 10;
+// Held buttons repeat in the menu and the help viewer once this much time has passed.
+constexpr uint32_t MENU_REPEAT_US = 150000;
+
+// Polls until there is something to act on for the menu or the help viewer:
+// any touch report, a change of the held buttons (a release included), or the
+// same buttons held past MENU_REPEAT_US since they last acted. The last
+// accepted mask and time are kept in the caller's two variables.
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);
+
+extern MenuItem menu_items[MENU_ITEM_COUNT];
+extern int menu_selection;      // the highlighted item, kept between openings
+extern int menu_game_mode;      // working copies of the four settings
+extern int menu_game_rules;
+extern int menu_level;
+extern int menu_init_stones;
+
 int open_menu();
+void draw_menu();
+void set_item_box(MenuItem* item, int x, int y, int height);
+int menu_item_hit(const MenuItem* item, const InputEvent* event);
+void cycle_game_mode(int step);
+void toggle_game_rules();
+void cycle_init_stones(int step);
+void cycle_level(int step);
+void apply_menu_settings();
+void apply_and_new_game();
+void confirm_exit();
 
 // ---- Help viewer ----------------------------------------------------------------------
+constexpr int HELP_MAX_LINES = 4096;
+constexpr int HELP_ROWS = 24;       // rows on screen, also the page
+constexpr int HELP_COLUMNS = 53;    // characters per row
+
+extern const char* help_lines[HELP_MAX_LINES];
+extern int help_line_count;   // -1 until the file has been read
+extern int help_top;          // the line shown in the top row
+
 int show_help();
+// Reads "./help.txt" into help_lines (or the one line saying it is missing).
+void read_help_file();
+void help_line_back();
+void help_line_on();
+void help_page_back();
+void help_page_on();
+// Pads text with spaces to width bytes, or cuts it there; in place.
 void pad_text(char* text, int width);

@@ -1,13 +1,130 @@
-// Placeholder until the settings file lands.
+// The default settings and the settings file "./mancala.cfg": one
+// "key=value" line per setting, read once at start-up, written by the menu.
 #include "app/app.h"
 
 #include "core/core.h"
+#include "display/display.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const char CONFIG_FILE[] = "./mancala.cfg";
+// The new settings are written here first and renamed over the old file only
+// once they are safely on disk.
+const char CONFIG_TEMP_FILE[] = "./mancala.cfg.tmp";
+constexpr int LINE_BUFFER = 512;
+
+struct SettingKey {
+    const char* key;
+    int32_t* field;
+    int min, max, fallback;
+};
+// In the order in which keys are compared and lines are written.
+const SettingKey SETTING_KEYS[] = {
+    {"mancala_game_mode", &game.game_mode, GAME_MODE_MIN, GAME_MODE_MAX, GAME_MODE_DEFAULT},
+    {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
+    {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
+    {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, INIT_STONES_DEFAULT},
+};
+
+// Whether a file or folder may be changed. Besides the permission check, a
+// file or folder without any write bit counts as read-only even for root,
+// who passes every permission check (the handheld runs its games as root):
+// a player who made the settings read-only expects them to stay.
+bool writable(const char* path)
+{
+    struct stat st;
+    if (stat(path, &st) != 0)
+        return false;
+    return access(path, W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+}  // namespace
 
 void set_defaults()
 {
-    game.init_stones = 4;
-    game.level = 1;
+    game.white = map_rgb(255, 255, 255);
+    game.init_stones = INIT_STONES_DEFAULT;
+    game.level = LEVEL_DEFAULT;
+    game.frame_colour = 0;
+    game.game_mode = GAME_MODE_DEFAULT;
+    game.game_rules = GAME_RULES_DEFAULT;
+    game.screenshot_requested = 0;
+    load_config();
     new_game();
 }
-int load_config() { return 0; }
-int save_config() { return 1; }
+
+// Reads the settings file over the current settings, key by key; a missing
+// file changes nothing. A line whose key matches but whose value lies outside
+// that setting's range (including the 0 of a value without digits, where 0
+// is out of range) sets the setting's default: the line still counts, so it
+// overrides an earlier line of the same key, and no out-of-range value ever
+// reaches the game.
+int load_config()
+{
+    FILE* file = fopen(CONFIG_FILE, "r");
+    if (!file)
+        return 0;
+    char line[LINE_BUFFER];
+    // A line longer than the buffer comes in pieces, each taken as a line.
+    while (fgets(line, sizeof line, file)) {
+        if (char* end = strchr(line, '\n'))
+            *end = '\0';
+        if (char* end = strchr(line, '\r'))
+            *end = '\0';
+        if (line[0] == '#')
+            continue;
+        char* equals = strchr(line, '=');
+        if (!equals)
+            continue;
+        *equals = '\0';   // the key, exactly as written: spaces count
+        long value = strtol(equals + 1, nullptr, 10);
+        int narrowed = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+        for (const SettingKey& s : SETTING_KEYS) {
+            if (strcasecmp(line, s.key) == 0) {
+                *s.field = setting_in_range(narrowed, s.min, s.max, s.fallback);
+                break;
+            }
+        }
+    }
+    fclose(file);
+    return 0;
+}
+
+// Writes the four settings. The old file is replaced only when the new one
+// has been written, flushed, synced and closed without error; on any failure
+// the result is 1, the temporary file is removed and the old file is left as
+// it was. A read-only settings file or a folder that cannot be written gives
+// 1 and changes nothing.
+int save_config()
+{
+    struct stat old;
+    bool have_old = stat(CONFIG_FILE, &old) == 0;
+    if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
+        return 1;
+
+    FILE* file = fopen(CONFIG_TEMP_FILE, "w");
+    if (!file)
+        return 1;
+    // Keep the old file's permissions where the file system allows it (a
+    // FAT card may refuse, which does not spoil the save).
+    if (have_old)
+        (void)fchmod(fileno(file), old.st_mode & 07777);
+    bool ok = true;
+    for (const SettingKey& s : SETTING_KEYS)
+        ok = ok && fprintf(file, "%s=%d\n", s.key, int(*s.field)) > 0;
+    ok = ok && fflush(file) == 0;
+    ok = ok && fsync(fileno(file)) == 0;
+    ok = fclose(file) == 0 && ok;
+    ok = ok && rename(CONFIG_TEMP_FILE, CONFIG_FILE) == 0;
+    if (!ok) {
+        remove(CONFIG_TEMP_FILE);
+        return 1;
+    }
+    return 0;
+}

@@ -1,47 +1,91 @@
-// Start-up and shutdown. (A placeholder screen until the game loop lands.)
+// Start-up and shutdown: SDL, the joystick and the screen, the splash, the
+// hand-over to the game loop, and the way back to the console's launcher.
 #include "app/app.h"
 
 #include "core/core.h"
 #include "display/display.h"
+#include "input/input.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
 #include <cstdio>
+#include <unistd.h>
 
 extern "C" {
-int SDL_videofd = 0;
+// Exported for the console's SDL build; nothing in the game reads or writes it.
+__attribute__((visibility("default"))) int SDL_videofd = 0;
 }
+
+namespace {
+constexpr const char* LAUNCHER_DIR = "/usr/gp2x";
+constexpr const char* LAUNCHER_PATH = "/usr/gp2x/gp2xmenu";
+
+constexpr int SPLASH_POLLS = 50;
+constexpr uint32_t SPLASH_POLL_DELAY_MS = 100;
+
+// The start-up step that failed, for the one line that explains it.
+const char* video_failure = "";
+char video_failure_reason[256];
+
+int video_failed(const char* step)
+{
+    video_failure = step;
+    snprintf(video_failure_reason, sizeof video_failure_reason, "%s", SDL_GetError());
+    return 0;
+}
+}  // namespace
 
 int init_video()
 {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0)
-        return 0;
+        return video_failed("SDL_Init");
+    SDL_JoystickEventState(SDL_ENABLE);
+    // The console's built-in buttons; without a joystick there are simply none.
+    SDL_JoystickOpen(0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        return video_failed("SDL_InitSubSystem");
+    select_font_6x10();
     game.screen = platform_open_screen();
     if (!game.screen)
-        return 0;
+        return video_failed("opening the screen");
     SDL_ShowCursor(platform_pointer_visible() ? SDL_ENABLE : SDL_DISABLE);
+    show_splash();
     return 1;
+}
+
+void show_splash()
+{
+    draw_splash();
+    flip();
+    draw_splash();
+    flip();
+    InputEvent event;
+    for (int i = 0; i < SPLASH_POLLS; ++i) {
+        poll_input(&event);
+        if (event.buttons & (BTN_X | BTN_SELECT))
+            return;
+        clock_delay_ms(SPLASH_POLL_DELAY_MS);
+    }
 }
 
 void return_to_launcher()
 {
+    fclose(stdout);
+    fclose(stderr);
+    // Where there is no launcher (a desktop) both calls fail, and the process
+    // then ends with the status given to exit.
+    [[maybe_unused]] const int in_launcher_dir = chdir(LAUNCHER_DIR);
+    execl(LAUNCHER_PATH, LAUNCHER_PATH, static_cast<char*>(nullptr));
 }
 
 void run_startup(int, char**)
 {
+    // Nothing can be shown without the screen, so a failed start-up ends here
+    // with one line saying what failed.
     if (!init_video()) {
-        fprintf(stderr, "mancala: cannot open the screen: %s\n", SDL_GetError());
+        fprintf(stderr, "unable to start the video (%s: %s)\n", video_failure, video_failure_reason);
         fatal_exit(1);
     }
-    fill_screen(map_rgb(0, 0, 64));
-    draw_rect(10, 55, 300, 101, map_rgb(255, 255, 255));
-    flip();
-    for (;;) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN)
-                fatal_exit(0);
-        }
-        clock_delay_ms(20);
-    }
+    set_defaults();
+    run_game_loop();
 }

@@ -1,4 +1,66 @@
-// Placeholder until screenshots land.
+// Screenshots: the screen saved as a 320x240 8-bit RGB PNG in "./scr",
+// numbered 0 to 9 and then 0 again.
 #include "display/display.h"
 
-void save_screenshot() {}
+#include "core/core.h"
+
+#include <SDL.h>
+#include <csetjmp>
+#include <cstdio>
+#include <png.h>
+
+void save_screenshot()
+{
+    char path[128];
+    snprintf(path, sizeof path, "./scr/screenshot_%d.png", game.screenshot_number);
+    if (++game.screenshot_number > 9)
+        game.screenshot_number = 0;
+    write_screen_png(path);
+}
+
+// libpng reports an error by a longjmp back to the setjmp below: the file and
+// both library structures are set up before it and not changed after it, so
+// they hold their values there, and the shot is abandoned with everything
+// released.
+void write_screen_png(const char* path)
+{
+    FILE* const file = fopen(path, "wb");
+    if (!file)
+        return;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) {
+        fclose(file);
+        return;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        fclose(file);
+        return;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        fclose(file);
+        return;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+
+    const SDL_PixelFormat* format = game.screen->format;
+    static uint8_t row[SCREEN_WIDTH * 3];
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const uint16_t* pixel = pixel_at(0, y);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const uint32_t p = pixel[x];
+            row[3 * x] = static_cast<uint8_t>(((p & format->Rmask) >> format->Rshift) << 3);
+            row[3 * x + 1] = static_cast<uint8_t>(((p & format->Gmask) >> format->Gshift) << 2);
+            row[3 * x + 2] = static_cast<uint8_t>(((p & format->Bmask) >> format->Bshift) << 3);
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    fclose(file);
+}

@@ -19,10 +19,12 @@ int platform_pointer_visible()
     return 0;
 }
 
+// The touchscreen reports screen pixels already.
 void platform_window_to_screen(int*, int*)
 {
 }
 
+// The handheld has no keyboard: its buttons arrive as joystick events.
 int platform_key_button(int)
 {
     return -1;

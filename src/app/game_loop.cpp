@@ -1,0 +1,106 @@
+// The game loop: pass after pass it serves a screenshot, redraws, lets the
+// computer move, finishes the game, and turns buttons and taps into moves.
+#include "app/app.h"
+
+#include "ai/ai.h"
+#include "core/core.h"
+#include "display/display.h"
+#include "input/input.h"
+
+namespace {
+// The buttons whose press plays a move (or does nothing): after them the next
+// pass first waits until every button is let go, so a press acts once.
+constexpr int32_t DRAIN_BUTTONS = BTN_Y | BTN_B | BTN_X | BTN_A;
+
+InputEvent event;
+int32_t last_mask = 0;     // buttons of the last report, or BTN_X after a tap's move
+int32_t repeat_mask = 0;   // buttons and time of the last accepted button report
+uint32_t repeat_time = 0;
+}  // namespace
+
+void game_loop_start()
+{
+    last_mask = 0;
+    repeat_mask = 0;
+    repeat_time = 0;
+}
+
+void game_loop_pass()
+{
+    // 1. A screenshot asked for by the menu, of a freshly drawn game view.
+    if (game.screenshot_requested) {
+        game.screenshot_requested = 0;
+        draw_game();
+        flip();
+        draw_game();
+        flip();
+        save_screenshot();
+    }
+    // 2. Redraw.
+    if (redraw_needed) {
+        redraw_needed = 0;
+        draw_game();
+        flip();
+    }
+    // 3. The computer's move; in CPU vs CPU the other side plays next.
+    if (is_cpu_turn() && computer_turn()) {
+        draw_game();
+        flip();
+        if (game.game_mode == MODE_CPU_VS_CPU)
+            game.cpu_side = game.cpu_side == 0 ? 1 : 0;
+    }
+    // 4. End of game.
+    if (no_legal_move())
+        finish_game();
+    // 5. Something to show first.
+    if (redraw_needed)
+        return;
+    // 6. A move button acts once per press.
+    if (last_mask & DRAIN_BUTTONS)
+        drain_input();
+    // 7. Poll; only CPU vs CPU goes on without input.
+    for (;;) {
+        poll_input(&event);
+        if (event.touch != 0 || event.buttons != 0)
+            break;
+        if (game.game_mode == MODE_CPU_VS_CPU) {
+            last_mask = 0;
+            return;
+        }
+    }
+    // 8. A held button repeats only after the repeat time.
+    last_mask = event.buttons;
+    if (event.buttons != 0) {
+        const uint32_t now = static_cast<uint32_t>(event.time_us);
+        if (event.buttons == repeat_mask && now - repeat_time <= GAME_REPEAT_US)
+            return;
+        repeat_mask = event.buttons;
+        repeat_time = now;
+    }
+    // 9. A tap on the mover's own row plays that pit.
+    if ((event.touch & TOUCH_TAP) && touch_select_pit(event.touch_x, event.touch_y)) {
+        last_mask = BTN_X;
+        request_move();
+        return;
+    }
+    // 10. Buttons, first match wins.
+    const int32_t b = event.buttons;
+    if (b & BTN_MENU) {
+        open_menu();
+        redraw_needed = 1;
+    } else if (b & (BTN_B | BTN_X)) {
+        request_move();
+    } else if (b == BTN_LEFT) {
+        cursor_left();
+    } else if (b == BTN_RIGHT) {
+        cursor_right();
+    }
+}
+
+void run_game_loop()
+{
+    open_menu();
+    game_loop_start();
+    for (;;)
+        game_loop_pass();
+}

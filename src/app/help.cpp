@@ -1,0 +1,158 @@
+// The help viewer: "./help.txt" read once, 24 rows of 53 characters over the
+// help picture, scrolled by lines and pages with the buttons and the stylus.
+#include "app/app.h"
+
+#include "display/display.h"
+#include "input/input.h"
+
+#include <cstdio>
+#include <cstring>
+
+const char* help_lines[HELP_MAX_LINES];
+int help_line_count = -1;
+int help_top = 0;
+
+namespace {
+constexpr const char* HELP_FILE = "./help.txt";
+constexpr const char* NO_HELP_TEXT = "no help file found !";
+constexpr int LINE_BUFFER = 512;
+
+// Touch bands: above the top one and below the bottom one the stylus scrolls
+// by lines; in between a swipe turns the page.
+constexpr int TOP_BAND_END = 20;
+constexpr int BOTTOM_BAND_START = 220;
+constexpr uint16_t SWIPE_PAGE_BACK = SWIPE_UP | SWIPE_LEFT;
+constexpr uint16_t SWIPE_PAGE_ON = SWIPE_DOWN | SWIPE_RIGHT;
+}  // namespace
+
+void pad_text(char* text, int width)
+{
+    int length = static_cast<int>(strlen(text));
+    for (int i = length; i < width; ++i)
+        text[i] = ' ';
+    text[width] = '\0';
+}
+
+void read_help_file()
+{
+    help_top = 0;
+    FILE* file = fopen(HELP_FILE, "r");
+    if (!file) {
+        // The message is a constant, so it needs no memory of its own.
+        help_lines[0] = NO_HELP_TEXT;
+        help_line_count = 1;
+        return;
+    }
+    help_line_count = 0;
+    char buffer[LINE_BUFFER];
+    while (help_line_count < HELP_MAX_LINES && fgets(buffer, sizeof buffer, file)) {
+        if (char* end = strchr(buffer, '\n'))
+            *end = '\0';
+        if (char* end = strchr(buffer, '\r'))
+            *end = '\0';
+        char* copy = strdup(buffer);
+        // Out of memory: keep the lines read so far and show those.
+        if (!copy)
+            break;
+        help_lines[help_line_count++] = copy;
+    }
+    fclose(file);
+}
+
+void help_line_back()
+{
+    if (help_top > 0)
+        --help_top;
+}
+
+void help_line_on()
+{
+    if (help_top + 1 < help_line_count)
+        ++help_top;
+}
+
+void help_page_back()
+{
+    help_top = help_top > HELP_ROWS ? help_top - HELP_ROWS : 0;
+}
+
+void help_page_on()
+{
+    if (help_top + HELP_ROWS + 1 < help_line_count)
+        help_top += HELP_ROWS;
+}
+
+namespace {
+void draw_help()
+{
+    draw_help_backdrop();
+    const uint32_t colour = map_rgb(0, 255, 255);
+    char row[LINE_BUFFER];
+    for (int r = 0; r < HELP_ROWS; ++r) {
+        int line = help_top + r;
+        if (line < help_line_count) {
+            snprintf(row, sizeof row, "%s", help_lines[line]);
+            pad_text(row, HELP_COLUMNS);
+        } else {
+            memset(row, ' ', HELP_COLUMNS);
+            row[HELP_COLUMNS] = '\0';
+        }
+        draw_text_on_backdrop(0, 10 * r, row, colour);
+    }
+    flip();
+}
+
+// The stylus: 1 when it acted (the buttons are then not looked at).
+int help_touch(const InputEvent& event)
+{
+    if (event.touch_y > BOTTOM_BAND_START) {
+        if (!(event.touch & TOUCH_PRESSED))
+            return 0;
+        help_line_on();
+        return 1;
+    }
+    if (event.touch_y < TOP_BAND_END) {
+        if (!(event.touch & TOUCH_PRESSED))
+            return 0;
+        help_line_back();
+        return 1;
+    }
+    if (event.touch & SWIPE_PAGE_BACK) {
+        help_page_back();
+        return 1;
+    }
+    if (event.touch & SWIPE_PAGE_ON) {
+        help_page_on();
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
+int show_help()
+{
+    drain_input();
+    if (help_line_count <= 0)
+        read_help_file();
+    int32_t repeat_mask = 0;
+    uint32_t repeat_time = 0;
+    InputEvent event;
+    for (;;) {
+        draw_help();
+        poll_with_repeat(&event, &repeat_mask, &repeat_time);
+        if (help_touch(event))
+            continue;
+        if (event.buttons & BTN_MENU) {
+            drain_input();
+            return 1;
+        }
+        if (event.buttons & BTN_UP)
+            help_line_back();
+        else if (event.buttons & BTN_DOWN)
+            help_line_on();
+        else if (event.buttons & BTN_LEFT)
+            help_page_back();
+        else if (event.buttons & BTN_RIGHT)
+            help_page_on();
+    }
+}

@@ -1,0 +1,307 @@
+// The options menu: eleven items over the background picture, chosen with the
+// directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap. The four
+// settings are changed on working copies and applied when the menu is left.
+#include "app/app.h"
+
+#include "core/core.h"
+#include "display/display.h"
+#include "input/input.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+MenuItem menu_items[MENU_ITEM_COUNT] = {
+    {"Game mode       : ", 0, 0, 0, 0},
+    {"Game rules      : ", 0, 0, 0, 0},
+    {"Initial stones  : ", 0, 0, 0, 0},
+    {"Level           : ", 0, 0, 0, 0},
+    {"Save Screenshot : ", 0, 0, 0, 0},
+    {"Help", 0, 0, 0, 0},
+    {"New game", 0, 0, 0, 0},
+    {"Resign game", 0, 0, 0, 0},
+    {"Back to game", 0, 0, 0, 0},
+    {"Save config", 0, 0, 0, 0},
+    {"Exit", 0, 0, 0, 0},
+};
+
+int menu_selection = MENU_BACK;
+int menu_game_mode = 0;
+int menu_game_rules = 0;
+int menu_level = 4;
+int menu_init_stones = 4;
+
+namespace {
+constexpr int LABEL_X = 10;
+constexpr int VALUE_X = 130;
+constexpr int FIRST_ROW_Y = 15;
+constexpr int ROW_HEIGHT = 10;
+constexpr int MESSAGE_X = 140;
+constexpr int MESSAGE_Y = 100;
+constexpr uint32_t MESSAGE_MS = 1000;
+
+// The width of each value column, 0 for items without a value.
+constexpr int value_width[MENU_ITEM_COUNT] = {15, 8, 4, 4, 4, 0, 0, 0, 0, 0, 0};
+
+// An empty row follows these items.
+bool gap_after(int item)
+{
+    return item == MENU_SCREENSHOT || item == MENU_HELP || item == MENU_SAVE_CONFIG;
+}
+
+const char* mode_name(int mode)
+{
+    if (mode == MODE_HUMAN_VS_CPU)
+        return "Human vs CPU";
+    if (mode == MODE_HUMAN_VS_HUMAN)
+        return "Human vs Human";
+    return "CPU vs CPU";
+}
+
+const char* rules_name(int rules)
+{
+    return rules == RULES_AWARI ? "Awari" : "Mancala";
+}
+
+uint32_t item_colour(int item)
+{
+    if (item == menu_selection)
+        return map_rgb(0, 255, 255);
+    if (item == MENU_EXIT)
+        return map_rgb(255, 0, 0);
+    if (item == MENU_HELP)
+        return map_rgb(0, 255, 0);
+    return map_rgb(192, 192, 192);
+}
+
+void value_text(int item, char* text, size_t size)
+{
+    switch (item) {
+    case MENU_GAME_MODE: snprintf(text, size, "%s", mode_name(menu_game_mode)); break;
+    case MENU_GAME_RULES: snprintf(text, size, "%s", rules_name(menu_game_rules)); break;
+    case MENU_INIT_STONES: snprintf(text, size, "%d", menu_init_stones); break;
+    case MENU_LEVEL: snprintf(text, size, "%d", menu_level); break;
+    default: snprintf(text, size, "%d", game.screenshot_number); break;
+    }
+}
+
+// The menu with one message over it, shown at once.
+void show_menu_message(const char* text, uint32_t colour)
+{
+    draw_menu();
+    draw_text_on_backdrop(MESSAGE_X, MESSAGE_Y, text, colour);
+    flip();
+}
+
+enum class After { Stay, Leave };
+
+// Acts on the highlighted item; step matters only to the three counters.
+After act_on_selection(int step, int32_t* repeat_mask)
+{
+    switch (menu_selection) {
+    case MENU_GAME_MODE: cycle_game_mode(step); return After::Stay;
+    case MENU_GAME_RULES: toggle_game_rules(); return After::Stay;
+    case MENU_INIT_STONES: cycle_init_stones(step); return After::Stay;
+    case MENU_LEVEL: cycle_level(step); return After::Stay;
+    case MENU_SCREENSHOT:
+        game.screenshot_requested = 1;
+        apply_menu_settings();
+        return After::Leave;
+    case MENU_HELP:
+        show_help();
+        *repeat_mask = 0;
+        return After::Stay;
+    case MENU_NEW_GAME:
+        apply_and_new_game();
+        apply_menu_settings();
+        return After::Leave;
+    case MENU_RESIGN:
+        request_resign();
+        apply_menu_settings();
+        return After::Leave;
+    case MENU_BACK:
+        apply_menu_settings();
+        return After::Leave;
+    case MENU_SAVE_CONFIG: {
+        apply_menu_settings();
+        if (save_config() == 0)
+            show_menu_message("File saved !", map_rgb(255, 255, 0));
+        else
+            show_menu_message("Can't save file !", map_rgb(255, 0, 0));
+        clock_delay_ms(MESSAGE_MS);
+        return After::Stay;
+    }
+    default:
+        confirm_exit();
+        return After::Stay;
+    }
+}
+
+void leave_menu()
+{
+    drain_input();
+    fill_screen(map_rgb(0, 0, 0));
+    flip();
+    fill_screen(map_rgb(0, 0, 0));
+    flip();
+}
+}  // namespace
+
+void set_item_box(MenuItem* item, int x, int y, int height)
+{
+    item->x1 = x;
+    item->y1 = y + 1;
+    item->x2 = x + 12 + 6 * static_cast<int>(strlen(item->label));
+    item->y2 = y + height - 2;
+}
+
+int menu_item_hit(const MenuItem* item, const InputEvent* event)
+{
+    return event->touch_x >= item->x1 && event->touch_x <= item->x2 &&
+           event->touch_y >= item->y1 && event->touch_y <= item->y2;
+}
+
+void draw_menu()
+{
+    draw_background();
+    int y = FIRST_ROW_Y;
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        const uint32_t colour = item_colour(i);
+        draw_text_on_backdrop(LABEL_X, y, menu_items[i].label, colour);
+        set_item_box(&menu_items[i], LABEL_X, y, ROW_HEIGHT);
+        if (value_width[i] > 0) {
+            char text[32];
+            value_text(i, text, sizeof text);
+            pad_text(text, value_width[i]);
+            draw_text_on_backdrop(VALUE_X, y, text, colour);
+        }
+        y += gap_after(i) ? 2 * ROW_HEIGHT : ROW_HEIGHT;
+    }
+}
+
+// The steps compare signed values, so that a value out of range (only
+// possible through the settings file) also moves back into the cycle.
+void cycle_game_mode(int step)
+{
+    if (step > 0)
+        menu_game_mode = menu_game_mode <= 1 ? menu_game_mode + 1 : 0;
+    else
+        menu_game_mode = menu_game_mode > 0 ? menu_game_mode - 1 : 2;
+}
+
+void toggle_game_rules()
+{
+    menu_game_rules = menu_game_rules == 0 ? 1 : 0;
+}
+
+void cycle_init_stones(int step)
+{
+    if (step > 0)
+        menu_init_stones = menu_init_stones <= 7 ? menu_init_stones + 1 : 4;
+    else
+        menu_init_stones = menu_init_stones > 4 ? menu_init_stones - 1 : 8;
+}
+
+void cycle_level(int step)
+{
+    if (step > 0)
+        menu_level = menu_level <= 9 ? menu_level + 1 : 1;
+    else
+        menu_level = menu_level > 1 ? menu_level - 1 : 10;
+}
+
+void apply_menu_settings()
+{
+    const bool restart = game.game_rules != menu_game_rules || game.init_stones != menu_init_stones;
+    game.game_mode = menu_game_mode;
+    game.game_rules = menu_game_rules;
+    game.level = menu_level;
+    game.init_stones = menu_init_stones;
+    if (restart)
+        new_game();
+}
+
+void apply_and_new_game()
+{
+    apply_menu_settings();
+    new_game();
+}
+
+void confirm_exit()
+{
+    show_menu_message("press X to confirm !", map_rgb(255, 0, 0));
+    drain_input();
+    InputEvent event;
+    wait_input(&event);
+    if (event.buttons & BTN_X)
+        fatal_exit(0);
+    drain_input();
+}
+
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time)
+{
+    for (;;) {
+        poll_input(event);
+        const uint32_t now = static_cast<uint32_t>(event->time_us);
+        if (event->touch != 0)
+            return;
+        if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
+            *repeat_mask = event->buttons;
+            *repeat_time = now;
+            return;
+        }
+    }
+}
+
+int open_menu()
+{
+    drain_input();
+    menu_game_mode = game.game_mode;
+    menu_game_rules = game.game_rules;
+    menu_level = game.level;
+    menu_init_stones = game.init_stones;
+    int32_t repeat_mask = 0;
+    uint32_t repeat_time = 0;
+    InputEvent event;
+    for (;;) {
+        draw_menu();
+        flip();
+        poll_with_repeat(&event, &repeat_mask, &repeat_time);
+        // The stylus highlights the item under it; a tap acts on it.
+        bool acted = false;
+        After after = After::Stay;
+        for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+            if (menu_item_hit(&menu_items[i], &event)) {
+                menu_selection = i;
+                if (event.touch & TOUCH_TAP) {
+                    after = act_on_selection(0, &repeat_mask);
+                    acted = true;
+                }
+                break;
+            }
+        }
+        if (!acted) {
+            const int32_t b = event.buttons;
+            if (b == BTN_RIGHT) {
+                after = act_on_selection(+1, &repeat_mask);
+            } else if (b == BTN_LEFT) {
+                after = act_on_selection(-1, &repeat_mask);
+            } else if (b == BTN_B || b == BTN_X) {
+                after = act_on_selection(0, &repeat_mask);
+            } else if (b & BTN_UP) {
+                menu_selection = menu_selection == 0 ? MENU_ITEM_COUNT - 1 : menu_selection - 1;
+            } else if (b & BTN_DOWN) {
+                menu_selection = menu_selection == MENU_ITEM_COUNT - 1 ? 0 : menu_selection + 1;
+            } else if (b & BTN_A) {
+                after = After::Leave;
+            } else if (b & BTN_MENU) {
+                apply_menu_settings();
+                after = After::Leave;
+            }
+        }
+        if (after == After::Leave) {
+            leave_menu();
+            return 1;
+        }
+    }
+}

@@ -1,0 +1,205 @@
+// The game loop's passes with the real rules, computer player and input:
+// buttons pressed through the SDL event queue, time through the fake clock.
+#include "app_env.h"
+
+#include "ai/ai.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+struct GameLoop : ShellTest {
+    int stones_on_board() const
+    {
+        int sum = game.store[0] + game.store[1];
+        for (int p = 0; p < PIT_COUNT; ++p)
+            sum += game.pits[p];
+        return sum;
+    }
+};
+
+TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
+{
+    push_press(button::B);
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(game.pits[0], 0);
+    EXPECT_EQ(game.to_move, NORTH);
+    EXPECT_EQ(clock.count(SOW_DELAY_US), 4);
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), 0);
+
+    game_loop_pass();
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+    EXPECT_EQ(game.to_move, SOUTH);
+    EXPECT_EQ(stones_on_board(), 48);
+    EXPECT_EQ(pending_events(), 0);
+}
+
+TEST_F(GameLoop, MoveButtonActsOncePerPress)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    // B, then A pressed and let go while B is still held, then B let go.
+    push_button(button::B, true);
+    push_press(button::A);
+    push_button(button::B, false);
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(game.to_move, NORTH);
+    game_loop_pass();   // drains B and A, then L does nothing
+    EXPECT_EQ(game.to_move, NORTH);
+    EXPECT_EQ(game.pits[11], 4);
+    EXPECT_EQ(pending_events(), 0);
+}
+
+TEST_F(GameLoop, HeldDirectionRepeatsAfterTheRepeatTime)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    push_button(button::LEFT, true);
+    game_loop_pass();
+    EXPECT_EQ(game.cursor[SOUTH], 5);
+    game_loop_pass();   // the redraw, then the same report: too soon
+    game_loop_pass();
+    EXPECT_EQ(game.cursor[SOUTH], 5);
+    clock.now_ms += GAME_REPEAT_US / 1000;
+    game_loop_pass();   // exactly the repeat time: still held back
+    EXPECT_EQ(game.cursor[SOUTH], 5);
+    clock.now_ms += 1;
+    game_loop_pass();
+    EXPECT_EQ(game.cursor[SOUTH], 4);
+}
+
+TEST_F(GameLoop, QuickPressesOfOneDirectionAreLostButOfTwoAreNot)
+{
+    struct Case {
+        int first, second, cursor;
+    } cases[] = {
+        {button::LEFT, button::RIGHT, 0},
+        {button::LEFT, button::LEFT, 5},
+        {button::RIGHT, button::RIGHT, 1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        push_press(c.first);
+        push_button(c.second, true);
+        push_button(button::L, true);   // ends the pass when the second press is lost
+        while (pending_events() > 0)
+            game_loop_pass();
+        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
+    }
+}
+
+TEST_F(GameLoop, ChordsFirstMatchWins)
+{
+    struct Case {
+        int held[2];
+        bool moved;
+        int cursor;
+        const char* what;
+    } cases[] = {
+        {{button::LEFT, button::B}, true, 5, "LEFT then B: moves after the cursor step"},
+        {{button::X, -1}, true, 0, "X plays"},
+        {{button::L, button::LEFT}, false, 0, "LEFT with L does nothing"},
+        {{button::UP_RIGHT, -1}, false, 0, "a diagonal does nothing"},
+        {{button::UP, -1}, false, 0, "UP does nothing"},
+        {{button::SELECT, -1}, false, 0, "SELECT does nothing"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        for (int n : c.held)
+            if (n >= 0)
+                push_button(n, true);
+        while (pending_events() > 0)
+            game_loop_pass();
+        EXPECT_EQ(game.to_move == NORTH, c.moved) << c.what;
+        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.what;
+        for (int n : c.held)
+            if (n >= 0)
+                push_button(n, false);
+        InputEvent input;
+        while (pending_events() > 0)
+            poll_input(&input);
+    }
+}
+
+TEST_F(GameLoop, MenuButtonOpensTheMenuAndTheViewIsRedrawnAfter)
+{
+    push_press(button::MENU);
+    push_press(button::B);   // "Back to game"
+    push_button(button::L, true);
+    game_loop_pass();   // the first redraw, then the menu
+    EXPECT_EQ(redraw_needed, 1);
+    EXPECT_EQ(pending_events(), 1);
+    game_loop_pass();
+    EXPECT_EQ(redraw_needed, 0);
+    EXPECT_EQ(pending_events(), 0);
+}
+
+TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
+{
+    game.game_mode = MODE_CPU_VS_CPU;
+    int moves = 0;
+    for (int pass = 0; pass < 5000 && game.game_over != 1; ++pass) {
+        const int side = game.cpu_side;
+        game_loop_pass();
+        if (clock.count(CPU_PAUSE_US) > moves) {
+            ++moves;
+            EXPECT_EQ(game.cpu_side, side ^ 1) << "after move " << moves;
+        }
+    }
+    ASSERT_EQ(game.game_over, 1);
+    EXPECT_GT(moves, 5);
+    EXPECT_EQ(game.store[0] + game.store[1], 48);
+    // After the end the loop keeps cycling without waiting and without moving.
+    game_loop_pass();
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), moves);
+}
+
+TEST_F(GameLoop, ComputersExtraTurnWaitsForTheNextInput)
+{
+    game.game_rules = RULES_MANCALA;
+    for (int p = 0; p < 6; ++p)
+        game.pits[p] = 4;
+    for (int p = 6; p < 12; ++p)
+        game.pits[p] = 0;
+    game.pits[11] = 1;   // both of North's moves end in its store
+    game.pits[10] = 2;
+    game.to_move = NORTH;
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+    EXPECT_EQ(game.to_move, NORTH);
+    EXPECT_EQ(pending_events(), 0);
+    push_button(button::L, false);
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), 2);
+}
+
+TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
+{
+    for (int p = 0; p < 6; ++p)
+        game.pits[p] = 0;
+    game_loop_pass();   // South has nothing to play: tallied, shown, no poll
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.store[SOUTH], 24);
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(game.store[SOUTH], 24);
+    EXPECT_EQ(pending_events(), 0);
+}
+
+TEST_F(GameLoop, ScreenshotIsServedFirst)
+{
+    mkdir("scr", 0755);
+    game.screenshot_number = 3;
+    game.screenshot_requested = 1;
+    push_button(button::L, true);
+    game_loop_pass();
+    EXPECT_EQ(game.screenshot_requested, 0);
+    EXPECT_EQ(game.screenshot_number, 4);
+    EXPECT_TRUE(file_exists("scr/screenshot_3.png"));
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+// The help viewer: reading "./help.txt", the line and page moves, pad_text.
+#include "app/app.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+
+namespace {
+
+TEST(PadText, PadsShortTextAndCutsLongText)
+{
+    struct Case {
+        const char* text;
+        int width;
+        const char* expected;
+    } cases[] = {
+        {"abc", 6, "abc   "},
+        {"", 4, "    "},
+        {"exactly", 7, "exactly"},
+        {"too long for it", 8, "too long"},
+        {"x", 0, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[64];
+        strcpy(buffer, c.text);
+        pad_text(buffer, c.width);
+        EXPECT_STREQ(buffer, c.expected) << "'" << c.text << "' to " << c.width;
+    }
+}
+
+TEST(PadText, HelpRowOfThreeCharactersGetsFiftySpaces)
+{
+    char buffer[512] = "abc";
+    pad_text(buffer, HELP_COLUMNS);
+    EXPECT_EQ(strlen(buffer), 53u);
+    EXPECT_EQ(std::string(buffer), "abc" + std::string(50, ' '));
+}
+
+// A folder with a help file of the given text, made the working directory.
+struct HelpFile : ::testing::Test {
+    TempDir dir;
+    void use(const std::string& text)
+    {
+        write_file(dir.file("help.txt"), text);
+        WorkingDir here(dir.path);
+        read_help_file();
+    }
+    static std::string numbered_lines(int n)
+    {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += "line " + std::to_string(i) + "\n";
+        return text;
+    }
+};
+
+TEST_F(HelpFile, LinesLoseTheirEndsWhateverTheirStyle)
+{
+    use("first\nsecond\r\nthird");
+    ASSERT_EQ(help_line_count, 3);
+    EXPECT_STREQ(help_lines[0], "first");
+    EXPECT_STREQ(help_lines[1], "second");
+    EXPECT_STREQ(help_lines[2], "third");
+    EXPECT_EQ(help_top, 0);
+}
+
+TEST_F(HelpFile, LongLinesAreCutIntoPiecesOf511)
+{
+    use(std::string(600, 'a') + "\nend\n");
+    ASSERT_EQ(help_line_count, 3);
+    EXPECT_EQ(strlen(help_lines[0]), 511u);
+    EXPECT_STREQ(help_lines[1], std::string(89, 'a').c_str());
+    EXPECT_STREQ(help_lines[2], "end");
+}
+
+TEST_F(HelpFile, MoreThan4096LinesAreCut)
+{
+    use(numbered_lines(5000));
+    ASSERT_EQ(help_line_count, HELP_MAX_LINES);
+    EXPECT_STREQ(help_lines[4095], "line 4095");
+}
+
+TEST_F(HelpFile, MissingFileGivesOneLine)
+{
+    WorkingDir here(dir.path);
+    read_help_file();
+    ASSERT_EQ(help_line_count, 1);
+    EXPECT_STREQ(help_lines[0], "no help file found !");
+}
+
+TEST_F(HelpFile, ReadingStartsAtTheTop)
+{
+    use(numbered_lines(40));
+    help_top = 30;
+    use(numbered_lines(40));
+    EXPECT_EQ(help_top, 0);
+}
+
+// The four moves over a text of a given length, from a given top line.
+TEST_F(HelpFile, MovesKeepTheTopWithinTheText)
+{
+    struct Case {
+        int lines;
+        int top;
+        void (*move)();
+        int expected;
+        const char* what;
+    } cases[] = {
+        {30, 0, help_page_on, 24, "page on from 0"},
+        {30, 5, help_page_on, 5, "page on from 5: 5 + 25 is not below 30"},
+        {30, 4, help_page_on, 28, "page on from 4"},
+        {30, 24, help_page_back, 0, "page back from 24"},
+        {30, 29, help_page_back, 5, "page back from 29"},
+        {30, 25, help_page_back, 1, "page back from 25"},
+        {30, 0, help_line_back, 0, "line back at the top"},
+        {30, 7, help_line_back, 6, "line back"},
+        {30, 28, help_line_on, 29, "line on brings the last line to the top"},
+        {30, 29, help_line_on, 29, "line on past the last line"},
+        {25, 0, help_page_on, 0, "page on over exactly 25 lines"},
+        {25, 23, help_line_on, 24, "line on over exactly 25 lines"},
+        {1, 0, help_line_on, 0, "one line only"},
+        {1, 0, help_page_on, 0, "one line only, page"},
+    };
+    for (const Case& c : cases) {
+        use(numbered_lines(c.lines));
+        help_top = c.top;
+        c.move();
+        EXPECT_EQ(help_top, c.expected) << c.what;
+    }
+}
+
+TEST_F(HelpFile, SixLinesDownFromTheTop)
+{
+    use(numbered_lines(30));
+    for (int i = 0; i < 6; ++i)
+        help_line_on();
+    EXPECT_EQ(help_top, 6);
+}
+
+}  // namespace

@@ -1,0 +1,393 @@
+// The options menu's own logic: stepping the working copies, applying them,
+// and the touch boxes of the eleven items.
+#include "app_env.h"
+
+#include "display/display.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TEST(MenuSteps, CountersWrapAtBothEnds)
+{
+    struct Case {
+        void (*cycle)(int);
+        int* copy;
+        int start;
+        int step;
+        int expected;
+        const char* what;
+    } cases[] = {
+        {cycle_level, &menu_level, 10, +1, 1, "level 10 forward"},
+        {cycle_level, &menu_level, 1, -1, 10, "level 1 back"},
+        {cycle_level, &menu_level, 5, 0, 4, "level 5 with B"},
+        {cycle_level, &menu_level, 9, +1, 10, "level 9 forward"},
+        {cycle_level, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
+        {cycle_level, &menu_level, 0, -1, 10, "level 0 from the file, back"},
+        {cycle_level, &menu_level, 37, -1, 36, "level 37 from the file, back"},
+        {cycle_init_stones, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
+        {cycle_init_stones, &menu_init_stones, 4, -1, 8, "stones 4 back"},
+        {cycle_init_stones, &menu_init_stones, 4, +1, 5, "stones 4 forward"},
+        {cycle_init_stones, &menu_init_stones, 0, +1, 1, "stones 0 from the file, forward"},
+        {cycle_init_stones, &menu_init_stones, 99, +1, 4, "stones 99 from the file, forward"},
+        {cycle_game_mode, &menu_game_mode, 2, +1, 0, "mode 2 forward"},
+        {cycle_game_mode, &menu_game_mode, 0, -1, 2, "mode 0 back"},
+        {cycle_game_mode, &menu_game_mode, -3, -1, 2, "mode -3 back"},
+    };
+    for (const Case& c : cases) {
+        *c.copy = c.start;
+        c.cycle(c.step);
+        EXPECT_EQ(*c.copy, c.expected) << c.what;
+    }
+}
+
+TEST(MenuSteps, GameModeCyclesBothWays)
+{
+    // B (step 0) goes backwards: Human vs CPU, CPU vs CPU, Human vs Human.
+    menu_game_mode = MODE_HUMAN_VS_CPU;
+    int backward[3];
+    for (int& mode : backward) {
+        cycle_game_mode(0);
+        mode = menu_game_mode;
+    }
+    EXPECT_EQ(backward[0], MODE_CPU_VS_CPU);
+    EXPECT_EQ(backward[1], MODE_HUMAN_VS_HUMAN);
+    EXPECT_EQ(backward[2], MODE_HUMAN_VS_CPU);
+    int forward[3];
+    for (int& mode : forward) {
+        cycle_game_mode(+1);
+        mode = menu_game_mode;
+    }
+    EXPECT_EQ(forward[0], MODE_HUMAN_VS_HUMAN);
+    EXPECT_EQ(forward[1], MODE_CPU_VS_CPU);
+    EXPECT_EQ(forward[2], MODE_HUMAN_VS_CPU);
+}
+
+TEST(MenuSteps, RulesToggleAndOutOfRangeBecomesAwari)
+{
+    for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
+        menu_game_rules = start;
+        toggle_game_rules();
+        EXPECT_EQ(menu_game_rules, expected) << start;
+    }
+}
+
+// A game under way with some stones moved, and working copies equal to it.
+struct MenuApply : ::testing::Test {
+    void SetUp() override
+    {
+        game.game_mode = MODE_HUMAN_VS_CPU;
+        game.game_rules = RULES_AWARI;
+        game.level = 3;
+        game.init_stones = 4;
+        new_game();
+        game.pits[2] = 0;
+        game.pits[3] = 5;
+        game.to_move = NORTH;
+        menu_game_mode = game.game_mode;
+        menu_game_rules = game.game_rules;
+        menu_level = game.level;
+        menu_init_stones = game.init_stones;
+    }
+    bool game_restarted() const { return game.pits[2] == game.init_stones && game.to_move == SOUTH; }
+};
+
+TEST_F(MenuApply, NewLevelOrModeKeepsTheGame)
+{
+    menu_level = 7;
+    menu_game_mode = MODE_CPU_VS_CPU;
+    apply_menu_settings();
+    EXPECT_EQ(game.level, 7);
+    EXPECT_EQ(game.game_mode, MODE_CPU_VS_CPU);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuApply, NewRulesOrStonesStartANewGame)
+{
+    menu_game_rules = RULES_MANCALA;
+    apply_menu_settings();
+    EXPECT_EQ(game.game_rules, RULES_MANCALA);
+    EXPECT_TRUE(game_restarted());
+
+    SetUp();
+    menu_init_stones = 6;
+    apply_menu_settings();
+    EXPECT_EQ(game.init_stones, 6);
+    EXPECT_TRUE(game_restarted());
+    EXPECT_EQ(game.pits[0], 6);
+}
+
+TEST_F(MenuApply, NewGameAlwaysRestarts)
+{
+    apply_and_new_game();
+    EXPECT_TRUE(game_restarted());
+}
+
+TEST_F(MenuApply, NewGameClearsAResignation)
+{
+    game.game_over = 2;
+    menu_init_stones = 5;
+    apply_menu_settings();
+    EXPECT_EQ(game.game_over, 0);
+}
+
+// The boxes as draw_menu lays them out.
+struct MenuBoxes : ::testing::Test {
+    void SetUp() override
+    {
+        open_test_screen();
+        draw_menu();
+    }
+    static InputEvent touch_at(int x, int y)
+    {
+        InputEvent event{};
+        event.touch = TOUCH_PRESSED;
+        event.touch_x = static_cast<uint16_t>(x);
+        event.touch_y = static_cast<uint16_t>(y);
+        return event;
+    }
+    static int item_at(int x, int y)
+    {
+        InputEvent event = touch_at(x, y);
+        for (int i = 0; i < MENU_ITEM_COUNT; ++i)
+            if (menu_item_hit(&menu_items[i], &event))
+                return i;
+        return -1;
+    }
+};
+
+TEST_F(MenuBoxes, EveryItemHasItsBox)
+{
+    struct Box {
+        int x1, x2, y1, y2;
+    } expected[MENU_ITEM_COUNT] = {
+        {10, 130, 16, 23}, {10, 130, 26, 33}, {10, 130, 36, 43},  {10, 130, 46, 53},
+        {10, 130, 56, 63}, {10, 46, 76, 83},  {10, 70, 96, 103},  {10, 88, 106, 113},
+        {10, 94, 116, 123}, {10, 88, 126, 133}, {10, 46, 146, 153},
+    };
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        const MenuItem& item = menu_items[i];
+        EXPECT_EQ(item.x1, expected[i].x1) << item.label;
+        EXPECT_EQ(item.x2, expected[i].x2) << item.label;
+        EXPECT_EQ(item.y1, expected[i].y1) << item.label;
+        EXPECT_EQ(item.y2, expected[i].y2) << item.label;
+    }
+}
+
+TEST_F(MenuBoxes, LabelsAreExact)
+{
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(strlen(menu_items[i].label), 18u) << menu_items[i].label;
+    EXPECT_STREQ(menu_items[MENU_SCREENSHOT].label, "Save Screenshot : ");
+    EXPECT_STREQ(menu_items[MENU_BACK].label, "Back to game");
+}
+
+TEST_F(MenuBoxes, TouchesHitTheItemUnderThemAndNothingBetween)
+{
+    struct Case {
+        int x, y, item;
+    } cases[] = {
+        {10, 16, MENU_GAME_MODE}, {130, 23, MENU_GAME_MODE}, {131, 20, -1},
+        {50, 24, -1},             {50, 25, -1},              {50, 26, MENU_GAME_RULES},
+        {46, 80, MENU_HELP},      {47, 80, -1},              {94, 120, MENU_BACK},
+        {20, 150, MENU_EXIT},     {9, 150, -1},              {20, 154, -1},
+        {0, 0, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(item_at(c.x, c.y), c.item) << c.x << "," << c.y;
+}
+
+}  // namespace
+
+// ---- The menu driven by the buttons --------------------------------------------------
+namespace {
+
+struct MenuButtons : ShellTest {
+    // A game with a move played, to tell it from a new one.
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        game.pits[0] = 0;
+        game.pits[1] = 5;
+        game.to_move = NORTH;
+    }
+    bool game_restarted() const { return game.pits[0] == game.init_stones && game.to_move == SOUTH; }
+    // Opens the menu on an item with the given presses queued, then A (leave).
+    void run_menu(int selection, std::initializer_list<int> presses, bool leave_with_a = true)
+    {
+        menu_selection = selection;
+        // The menu waits for released buttons as it opens, as after the MENU press.
+        push_button(button::L, false);
+        for (int n : presses)
+            push_press(n);
+        if (leave_with_a)
+            push_press(button::A);
+        EXPECT_EQ(open_menu(), 1);
+        EXPECT_EQ(pending_events(), 0);
+    }
+};
+
+TEST_F(MenuButtons, BackToGameLeavesAtOnce)
+{
+    run_menu(MENU_BACK, {button::B}, false);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, HighlightWrapsAtBothEnds)
+{
+    run_menu(MENU_GAME_MODE, {button::UP});
+    EXPECT_EQ(menu_selection, MENU_EXIT);
+    run_menu(MENU_EXIT, {button::DOWN});
+    EXPECT_EQ(menu_selection, MENU_GAME_MODE);
+}
+
+TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
+{
+    game.level = 5;
+    run_menu(MENU_LEVEL, {button::UP_RIGHT, button::MENU}, false);
+    EXPECT_EQ(menu_selection, MENU_INIT_STONES);
+    EXPECT_EQ(game.level, 5);
+}
+
+TEST_F(MenuButtons, MenuAppliesNewLevelToTheGameUnderWay)
+{
+    game.level = 10;
+    run_menu(MENU_LEVEL, {button::RIGHT, button::MENU}, false);
+    EXPECT_EQ(game.level, 1);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, MenuAppliesNewStonesWithANewGame)
+{
+    run_menu(MENU_INIT_STONES, {button::RIGHT, button::RIGHT, button::MENU}, false);
+    EXPECT_EQ(game.init_stones, 6);
+    EXPECT_TRUE(game_restarted());
+    EXPECT_EQ(game.pits[7], 6);
+}
+
+TEST_F(MenuButtons, ALeavesWithoutApplying)
+{
+    run_menu(MENU_INIT_STONES, {button::RIGHT});
+    run_menu(MENU_GAME_RULES, {button::X});
+    EXPECT_EQ(game.init_stones, 4);
+    EXPECT_EQ(game.game_rules, RULES_AWARI);
+    EXPECT_FALSE(game_restarted());
+}
+
+TEST_F(MenuButtons, ActionItemsApplyAndLeave)
+{
+    run_menu(MENU_SCREENSHOT, {button::B}, false);
+    EXPECT_EQ(game.screenshot_requested, 1);
+
+    SetUp();
+    run_menu(MENU_RESIGN, {button::B}, false);
+    EXPECT_EQ(game.game_over, 2);
+
+    SetUp();
+    run_menu(MENU_NEW_GAME, {button::LEFT}, false);
+    EXPECT_TRUE(game_restarted());
+
+    // Resigning with changed rules starts a new game, which clears it.
+    SetUp();
+    menu_selection = MENU_GAME_RULES;
+    push_button(button::L, false);
+    push_press(button::B);
+    for (int i = 0; i < 6; ++i)
+        push_press(button::DOWN);
+    push_press(button::B);
+    EXPECT_EQ(open_menu(), 1);
+    EXPECT_EQ(game.game_rules, RULES_MANCALA);
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_TRUE(game_restarted());
+}
+
+// Counts the pixels of a text's glyphs, as drawn in the 6x10 font.
+int glyph_pixels(const char* text)
+{
+    int n = 0;
+    for (const char* c = text; *c; ++c)
+        for (int r = 0; r < 10; ++r)
+            n += __builtin_popcount(font_6x10[static_cast<uint8_t>(*c) * 10 + r] & 0x3f);
+    return n;
+}
+
+// The pixels of one colour in the message box while the message is shown.
+int message_pixels = -1;
+uint32_t message_colour = 0;
+void count_message(uint32_t us)
+{
+    if (us != 1000000)
+        return;
+    message_pixels = 0;
+    for (int y = 100; y < 110; ++y)
+        for (int x = 140; x < 140 + 6 * 20; ++x)
+            message_pixels += *pixel_at(x, y) == static_cast<uint16_t>(message_colour);
+}
+
+struct SaveConfig : MenuButtons {
+    void SetUp() override
+    {
+        MenuButtons::SetUp();
+        ::unlink("background.png");   // black behind the message
+        message_pixels = -1;
+        ClockHooks hooks = {nullptr, count_message};
+        set_clock_hooks(&hooks);
+    }
+    void TearDown() override { set_clock_hooks(nullptr); }
+};
+
+TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
+{
+    message_colour = map_rgb(255, 255, 0);
+    run_menu(MENU_LEVEL, {button::RIGHT, button::DOWN, button::DOWN, button::DOWN, button::DOWN,
+                          button::DOWN, button::DOWN, button::B});
+    EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
+    EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
+    EXPECT_EQ(read_file("mancala.cfg"),
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n");
+}
+
+TEST_F(SaveConfig, SaysWhenTheFileCannotBeWritten)
+{
+    mkdir("mancala.cfg", 0755);   // not a file: opening it for writing fails
+    message_colour = map_rgb(255, 0, 0);
+    run_menu(MENU_SAVE_CONFIG, {button::B});
+    EXPECT_EQ(message_pixels, glyph_pixels("Can't save file !"));
+}
+
+TEST_F(MenuButtons, ExitNeedsXTwice)
+{
+    // Another button goes back to the menu.
+    run_menu(MENU_EXIT, {button::X, button::B});
+    EXPECT_EXIT(
+        {
+            menu_selection = MENU_EXIT;
+            push_button(button::L, false);
+            push_press(button::X);
+            push_press(button::X);
+            open_menu();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(MenuButtons, HelpOpensAndComesBack)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file("help.txt", text);
+    help_line_count = -1;
+    run_menu(MENU_HELP, {button::B, button::DOWN, button::DOWN, button::RIGHT, button::MENU});
+    EXPECT_EQ(help_line_count, 100);
+    EXPECT_EQ(help_top, 26);
+    EXPECT_EQ(menu_selection, MENU_HELP);
+    // The place is kept for the next opening.
+    run_menu(MENU_HELP, {button::B, button::UP, button::MENU});
+    EXPECT_EQ(help_top, 25);
+}
+
+}  // namespace

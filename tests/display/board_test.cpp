@@ -1,0 +1,351 @@
+// Pictures and the game screen, with small pictures that the tests paint: each
+// stone and arrow picture is one solid colour, so that what lies where can be
+// read straight off the screen.
+#include "display/display.h"
+
+#include "core/core.h"
+#include "support/png_io.h"
+#include "support/test_env.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+Rgb stone_rgb(int k) { return {static_cast<uint8_t>(16 + 20 * k), static_cast<uint8_t>(220 - 16 * k), 96}; }
+const Rgb DOWN_RGB = {248, 32, 0};
+const Rgb UP_RGB = {0, 32, 248};
+const Rgb BOARD_RGB = {120, 80, 40};
+
+uint16_t colour_of(Rgb c) { return static_cast<uint16_t>(map_rgb(c.r, c.g, c.b)); }
+
+std::string stone_file(int k)
+{
+    char name[64];
+    snprintf(name, sizeof name, "images/stone%02d-50x50.png", k);
+    return name;
+}
+
+// Every picture the game has loaded is forgotten, and every load-once flag
+// raised again, as at program start.
+void forget_pictures()
+{
+    SDL_Surface** fields[] = {&game.help_image, &game.background_image, &game.board_image,
+                              &game.splash_image, &game.arrow_images[0], &game.arrow_images[1]};
+    for (SDL_Surface** f : fields) {
+        SDL_FreeSurface(*f);
+        *f = nullptr;
+    }
+    for (SDL_Surface*& s : game.stone_images) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+    }
+    game.text_backdrop = nullptr;
+    splash_load_pending = board_load_pending = help_load_pending = 1;
+    background_load_pending = stones_load_pending = arrows_load_pending = 1;
+}
+
+class Pictures : public ::testing::Test {
+protected:
+    TempDir dir;
+    WorkingDir cwd{dir.path};
+
+    void SetUp() override
+    {
+        open_test_screen();
+        select_font_6x10();
+        forget_pictures();
+        mkdir(dir.file("images").c_str(), 0755);
+        for (int k = 0; k <= 10; ++k) {
+            const Rgb c = stone_rgb(k);
+            ASSERT_TRUE(write_solid_png(dir.file(stone_file(k)), 50, 50, c.r, c.g, c.b));
+        }
+        ASSERT_TRUE(write_solid_png(dir.file("images/down-12x12.png"), 12, 12, DOWN_RGB.r, DOWN_RGB.g, DOWN_RGB.b));
+        ASSERT_TRUE(write_solid_png(dir.file("images/up-12x12.png"), 12, 12, UP_RGB.r, UP_RGB.g, UP_RGB.b));
+        fill_screen(SENTINEL);
+    }
+    void TearDown() override { forget_pictures(); }
+
+    static constexpr uint16_t SENTINEL = 0x0841;
+};
+
+// The screen area from (x0, y0), w x h, as it should look after opaque boxes
+// of the given colours were painted in order over the sentinel.
+struct Box {
+    int x, y, size;
+    uint16_t colour;
+};
+
+void expect_area(int x0, int y0, int w, int h, const std::vector<Box>& boxes, uint16_t background,
+                 const std::string& what)
+{
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            uint16_t expected = background;
+            for (const Box& b : boxes)
+                if (x >= b.x && x < b.x + b.size && y >= b.y && y < b.y + b.size)
+                    expected = b.colour;
+            ASSERT_EQ(*pixel_at(x, y), expected) << what << " at " << x << "," << y;
+        }
+}
+
+TEST_F(Pictures, PilesOfMoreThanTenStepDownAndRight)
+{
+    struct Case {
+        int count;
+        std::vector<std::pair<int, int>> layers;   // picture, offset
+    } cases[] = {
+        {0, {{0, 0}, {0, 0}}},
+        {1, {{0, 0}, {1, 0}}},
+        {10, {{0, 0}, {10, 0}}},
+        {11, {{0, 0}, {10, 0}, {1, 1}}},
+        {20, {{0, 0}, {10, 0}, {10, 1}}},
+        {25, {{0, 0}, {10, 0}, {10, 1}, {5, 2}}},
+    };
+    for (const Case& c : cases) {
+        fill_screen(SENTINEL);
+        draw_stones(100, 60, 0);
+        draw_stones(100, 60, c.count);
+        std::vector<Box> boxes;
+        for (auto [k, offset] : c.layers)
+            boxes.push_back({100 + offset, 60 + offset, 50, colour_of(stone_rgb(k))});
+        expect_area(90, 50, 70, 70, boxes, SENTINEL, std::to_string(c.count) + " stones");
+    }
+}
+
+TEST_F(Pictures, ArrowsSitAboveAndBelowTheirRow)
+{
+    draw_arrow(50 * 0 + 25, 56, ARROW_DOWN);   // North's cursor at column 0
+    draw_arrow(50 * 5 + 25, 156, ARROW_UP);    // South's cursor at column 5
+    expect_area(0, 30, 320, 40, {{19, 44, 12, colour_of(DOWN_RGB)}}, SENTINEL, "down arrow");
+    expect_area(0, 150, 320, 30, {{269, 156, 12, colour_of(UP_RGB)}}, SENTINEL, "up arrow");
+}
+
+TEST_F(Pictures, PitsAreDrawnInTheirCellsWithTheOutlineAndCursors)
+{
+    game.frame_colour = 0;
+    for (int p = 0; p < 12; ++p)
+        game.pits[p] = (p + 1) % 11;   // pit 10 empty, pit 11 holds 1 like pit 0
+    game.cursor[NORTH] = 2;
+    game.cursor[SOUTH] = 4;
+    draw_board();
+    for (int c = 0; c < 6; ++c) {
+        const int x = 10 + 50 * c;
+        EXPECT_EQ(*pixel_at(x + 25, 80), colour_of(stone_rgb(game.pits[11 - c]))) << "top column " << c;
+        EXPECT_EQ(*pixel_at(x + 25, 130), colour_of(stone_rgb(game.pits[c]))) << "bottom column " << c;
+        EXPECT_EQ(*pixel_at(x + 1, 57), colour_of(stone_rgb(game.pits[11 - c])));
+        EXPECT_EQ(*pixel_at(x + 49, 155), colour_of(stone_rgb(game.pits[c])));
+    }
+    // The outline, and the line at x = 10 over the first column's pictures.
+    for (auto [x, y] : std::vector<std::pair<int, int>>{
+             {10, 55}, {310, 55}, {10, 156}, {310, 156}, {160, 55}, {160, 156}, {310, 100}, {10, 80}, {10, 130}})
+        EXPECT_EQ(*pixel_at(x, y), 0) << x << "," << y;
+    EXPECT_EQ(*pixel_at(11, 80), colour_of(stone_rgb(game.pits[11])));
+    // Cursors: centred on 50 x column + 25.
+    EXPECT_EQ(*pixel_at(119, 44), colour_of(DOWN_RGB));
+    EXPECT_EQ(*pixel_at(130, 55), colour_of(DOWN_RGB));
+    EXPECT_EQ(*pixel_at(131, 50), 0);   // the black of the missing board picture
+    EXPECT_EQ(*pixel_at(118, 50), 0);
+    EXPECT_EQ(*pixel_at(219, 156), colour_of(UP_RGB));
+    EXPECT_EQ(*pixel_at(230, 167), colour_of(UP_RGB));
+    EXPECT_EQ(*pixel_at(225, 168), 0);
+}
+
+TEST_F(Pictures, MissingBoardPictureLeavesTheGameOnBlack)
+{
+    game.pits[0] = 3;
+    draw_game();
+    EXPECT_EQ(*pixel_at(5, 5), 0);
+    EXPECT_EQ(*pixel_at(315, 235), 0);
+    EXPECT_EQ(*pixel_at(35, 130), colour_of(stone_rgb(3)));
+}
+
+TEST_F(Pictures, BoardPictureLiesUnderTheGame)
+{
+    ASSERT_TRUE(write_solid_png(dir.file("board.png"), 320, 240, BOARD_RGB.r, BOARD_RGB.g, BOARD_RGB.b));
+    draw_game();
+    EXPECT_EQ(*pixel_at(5, 5), colour_of(BOARD_RGB));
+    EXPECT_EQ(*pixel_at(300, 230), colour_of(BOARD_RGB));
+}
+
+TEST_F(Pictures, BackdropsLoadOnceAndFallBackToBlack)
+{
+    struct Case {
+        const char* file;
+        void (*draw)();
+        SDL_Surface** field;
+        bool sets_text_backdrop;
+    } cases[] = {
+        {"splash.png", draw_splash, &game.splash_image, false},
+        {"board.png", draw_board_backdrop, &game.board_image, false},
+        {"help.png", draw_help_backdrop, &game.help_image, true},
+        {"background.png", draw_background, &game.background_image, true},
+    };
+    for (const Case& c : cases) {
+        // Missing at the first try: black, and never tried again.
+        fill_screen(SENTINEL);
+        game.text_backdrop = reinterpret_cast<SDL_Surface*>(&game);   // any stale value
+        c.draw();
+        EXPECT_EQ(*pixel_at(0, 0), 0) << c.file;
+        EXPECT_EQ(*pixel_at(319, 239), 0) << c.file;
+        if (c.sets_text_backdrop) {
+            EXPECT_EQ(game.text_backdrop, nullptr) << c.file;
+        }
+        ASSERT_TRUE(write_solid_png(dir.file(c.file), 320, 240, 200, 100, 50));
+        c.draw();
+        EXPECT_EQ(*pixel_at(160, 120), 0) << c.file << " was tried again";
+        game.text_backdrop = nullptr;
+    }
+
+    // Present at the first try: drawn, and kept when the file goes away.
+    forget_pictures();
+    for (const Case& c : cases) {
+        fill_screen(SENTINEL);
+        c.draw();
+        EXPECT_EQ(*pixel_at(160, 120), map_rgb(200, 100, 50)) << c.file;
+        ASSERT_NE(*c.field, nullptr);
+        if (c.sets_text_backdrop) {
+            EXPECT_EQ(game.text_backdrop, *c.field) << c.file;
+        }
+        unlink(dir.file(c.file).c_str());
+        fill_screen(SENTINEL);
+        c.draw();
+        EXPECT_EQ(*pixel_at(160, 120), map_rgb(200, 100, 50)) << c.file << " was not kept";
+    }
+}
+
+TEST_F(Pictures, TextBackdropFollowsTheLastDrawnOfHelpAndBackground)
+{
+    ASSERT_TRUE(write_solid_png(dir.file("help.png"), 320, 240, 10, 20, 30));
+    ASSERT_TRUE(write_solid_png(dir.file("background.png"), 320, 240, 30, 20, 10));
+    draw_help_backdrop();
+    EXPECT_EQ(game.text_backdrop, game.help_image);
+    EXPECT_EQ(backdrop_colour_at(5, 5), map_rgb(10, 20, 30));
+    draw_background();
+    EXPECT_EQ(game.text_backdrop, game.background_image);
+    EXPECT_EQ(backdrop_colour_at(5, 5), map_rgb(30, 20, 10));
+    draw_board_backdrop();
+    EXPECT_EQ(game.text_backdrop, game.background_image);
+}
+
+// Runs `body` in a child process and gives its exit status and what it wrote
+// on standard error.
+std::pair<int, std::string> run_in_child(void (*body)())
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {-1, ""};
+    fflush(stdout);
+    fflush(stderr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], 2);
+        body();
+        _exit(99);   // body was expected to end the process
+    }
+    close(fds[1]);
+    std::string err;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        err.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST_F(Pictures, MissingStonePictureEndsTheProgram)
+{
+    unlink(dir.file(stone_file(3)).c_str());
+    unlink(dir.file(stone_file(7)).c_str());
+    const auto [status, err] = run_in_child([] { draw_stones(10, 56, 0); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "unable to load ./images/stone03-50x50.png\n");
+}
+
+TEST_F(Pictures, MissingArrowPictureEndsTheProgram)
+{
+    for (const char* missing : {"images/down-12x12.png", "images/up-12x12.png"}) {
+        forget_pictures();
+        ASSERT_TRUE(write_solid_png(dir.file("images/down-12x12.png"), 12, 12, DOWN_RGB.r, DOWN_RGB.g, DOWN_RGB.b));
+        ASSERT_TRUE(write_solid_png(dir.file("images/up-12x12.png"), 12, 12, UP_RGB.r, UP_RGB.g, UP_RGB.b));
+        unlink(dir.file(missing).c_str());
+        const auto [status, err] = run_in_child([] { draw_arrow(25, 56, ARROW_UP); });
+        EXPECT_EQ(status, 1) << missing;
+        EXPECT_EQ(err, "unable to load up/down arrows png\n") << missing;
+    }
+}
+
+TEST_F(Pictures, OnceDrawnTheGameScreenNeedsTheFilesNoMore)
+{
+    // The game screen loads stones and arrows once; afterwards the files
+    // may go away.
+    draw_game();
+    for (int k = 0; k <= 10; ++k)
+        unlink(dir.file(stone_file(k)).c_str());
+    const auto [status, err] = run_in_child([] {
+        draw_game();
+        exit(0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+}
+
+// ---- Status lines ------------------------------------------------------------------------
+
+TEST_F(Pictures, StatusLinesTellModeStateTurnAndScore)
+{
+    struct Case {
+        int mode, over, to_move;
+        const char* mode_text;
+        const char* state_text;   // null: none
+        bool state_yellow;
+    } cases[] = {
+        {0, 0, SOUTH, "Human vs CPU", nullptr, false},
+        {0, 0, NORTH, "Human vs CPU", "CPU Thinking", false},
+        {1, 0, NORTH, "Human vs Human", nullptr, false},
+        {2, 0, SOUTH, "CPU vs CPU", "CPU Thinking", false},
+        {7, 2, SOUTH, "CPU vs CPU", "GAME OVER !", true},
+        {0, 1, NORTH, "Human vs CPU", "GAME OVER !", true},
+    };
+    game.store[NORTH] = 7;
+    game.store[SOUTH] = 12;
+    game.cpu_side = NORTH;
+    for (const Case& c : cases) {
+        game.game_mode = c.mode;
+        game.game_over = c.over;
+        game.to_move = c.to_move;
+        fill_screen(0);
+        draw_text(10, 10, c.mode_text, map_rgb(255, 255, 0));
+        if (c.state_text)
+            draw_text(10, 20, c.state_text, c.state_yellow ? map_rgb(255, 255, 0) : map_rgb(255, 255, 255));
+        if (c.to_move == NORTH)
+            draw_text(10, 30, "North to play", map_rgb(255, 255, 255));
+        else
+            draw_text(10, 30, "South to play", map_rgb(0, 240, 240));
+        draw_text(10, 180, "North 07 South 12", map_rgb(255, 255, 255));
+        const std::vector<uint16_t> expected(pixel_at(0, 0), pixel_at(0, 0) + 320 * 240);
+        fill_screen(0);
+        draw_status();
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixel_at(0, 0)))
+            << "mode " << c.mode << " over " << c.over << " to move " << c.to_move;
+    }
+    game.game_mode = 0;
+    game.game_over = 0;
+    game.to_move = SOUTH;
+}
+
+}  // namespace

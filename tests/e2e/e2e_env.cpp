@@ -1,0 +1,108 @@
+// The fixture of every end-to-end test (see e2e_env.h).
+#include "e2e_env.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+int shell(const std::string& command)
+{
+    return system(command.c_str());
+}
+}  // namespace
+
+GameTest::GameTest(int screen_w, int screen_h) : x(screen_w, screen_h)
+{
+    char pattern[] = "/tmp/mancala-e2e-run-XXXXXX";
+    if (mkdtemp(pattern))
+        run_dir = pattern;
+}
+
+GameTest::~GameTest()
+{
+    window.reset();
+    game.reset();
+    if (!run_dir.empty())
+        shell("chmod -R u+w '" + run_dir + "' 2>/dev/null; rm -rf '" + run_dir + "'");
+}
+
+void GameTest::SetUp()
+{
+    ASSERT_FALSE(x.display.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(run_dir.empty());
+    ASSERT_EQ(shell("cp -R '" MANCALA_RUN_DIR "'/. '" + run_dir + "'"), 0);
+    ASSERT_EQ(access(file("mancala").c_str(), X_OK), 0) << "no program in the run folder";
+    mkdir(file("scr").c_str(), 0755);
+}
+
+void GameTest::remove(const std::string& name) const
+{
+    ::unlink(file(name).c_str());
+}
+
+void GameTest::start(bool fast)
+{
+    const std::string program = fast ? MANCALA_FAST_PROGRAM : file("mancala");
+    game = std::make_unique<Process>(std::vector<std::string>{program}, run_dir,
+                                     std::vector<std::string>{"DISPLAY=" + x.display,
+                                                              "SDL_AUDIODRIVER=dummy"},
+                                     std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
+    window = std::make_unique<GameWindow>(x);
+    ASSERT_TRUE(window->found()) << "no window; the program said: " << game->stderr_text();
+}
+
+void GameTest::start_without_display()
+{
+    game = std::make_unique<Process>(
+        std::vector<std::string>{file("mancala")}, run_dir,
+        std::vector<std::string>{"SDL_AUDIODRIVER=dummy"},
+        std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+}
+
+std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
+{
+    return read_text(window->view(), tx, ty, max_chars, c);
+}
+
+::testing::AssertionResult GameTest::shows(int tx, int ty, const std::string& text, Rgb c,
+                                           int timeout_ms)
+{
+    const int chars = static_cast<int>(text.size()) + 2;
+    std::string seen;
+    const bool ok = window->wait_for(
+        [&](const Image& view) {
+            if (view.empty())
+                return false;
+            seen = read_text(view, tx, ty, chars, c);
+            return seen == text;
+        },
+        timeout_ms);
+    if (ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "expected \"" << text << "\" at (" << tx << ", " << ty << "), read \"" << seen << "\"";
+}
+
+::testing::AssertionResult GameTest::menu_on(const std::string& label, int y)
+{
+    return shows(10, y, label, colour::SELECTED);
+}
+
+void GameTest::keep_view(const std::string& name) const
+{
+    mkdir(MANCALA_VIEWS_DIR, 0755);
+    write_png(window->view(), std::string(MANCALA_VIEWS_DIR) + "/" + name + ".png");
+}
+
+Image GameTest::saved_screenshot(int number, int timeout_ms) const
+{
+    const std::string path = file("scr/screenshot_" + std::to_string(number) + ".png");
+    const int64_t end = now_ms() + timeout_ms;
+    for (;;) {
+        Image image = read_png(path);
+        if (!image.empty() || now_ms() > end)
+            return image;
+        sleep_ms(50);
+    }
+}

@@ -1,0 +1,66 @@
+// The fixture of every end-to-end test: an X server of its own, a fresh copy
+// of the run folder, and the game started there.
+#pragma once
+#include "harness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+// The desktop keys that stand for the console's buttons.
+namespace keys {
+inline const char* const X = "x";
+inline const char* const B = "b";
+inline const char* const A = "a";
+inline const char* const MENU = "Escape";
+inline const char* const UP = "Up";
+inline const char* const DOWN = "Down";
+inline const char* const LEFT = "Left";
+inline const char* const RIGHT = "Right";
+}  // namespace keys
+
+// Text colours as the game draws them.
+namespace colour {
+constexpr Rgb SELECTED = {0, 255, 255};   // the highlighted menu item, help text
+constexpr Rgb ITEM = {192, 192, 192};
+constexpr Rgb YELLOW = {255, 255, 0};     // the mode line, "GAME OVER !", "File saved !"
+constexpr Rgb WHITE = {255, 255, 255};    // "North to play", the score line
+constexpr Rgb SOUTH = {0, 240, 240};      // "South to play"
+constexpr Rgb RED = {255, 0, 0};
+}  // namespace colour
+
+struct GameTest : ::testing::Test {
+    explicit GameTest(int screen_w = 1280, int screen_h = 1024);
+    void SetUp() override;
+
+    // Starts the game in the run copy: the real program, or the one whose
+    // pauses are skipped. Fails the test when no window comes up.
+    void start(bool fast);
+    void start_without_display();
+    std::string file(const std::string& name) const { return run_dir + "/" + name; }
+    void remove(const std::string& name) const;
+
+    // Waits until the text reads as expected at (x, y); on a time-out the
+    // assertion message tells what was read instead.
+    ::testing::AssertionResult shows(int x, int y, const std::string& text, Rgb colour,
+                                     int timeout_ms = 10000);
+    std::string text_at(int x, int y, int max_chars, Rgb colour) const;
+    // The menu item that is highlighted now, waited for.
+    ::testing::AssertionResult menu_on(const std::string& label, int y);
+    // Keeps the window's picture for the eye, in the build's e2e-views folder.
+    void keep_view(const std::string& name) const;
+    // A screenshot that the game saved, waited for until it can be read.
+    Image saved_screenshot(int number, int timeout_ms = 10000) const;
+
+    Xvfb x;
+    std::string run_dir;
+    std::unique_ptr<Process> game;
+    std::unique_ptr<GameWindow> window;
+    ~GameTest() override;
+};
+
+// Menu rows: the y of each item's text.
+namespace menu_y {
+constexpr int MODE = 15, RULES = 25, STONES = 35, LEVEL = 45, SCREENSHOT = 55, HELP = 75,
+              NEW_GAME = 95, RESIGN = 105, BACK = 115, SAVE = 125, EXIT = 145;
+}

@@ -1,0 +1,143 @@
+// Whole games through the real game loop, with the game's pauses skipped:
+// the computer against itself, and two players tapping the board.
+#include "e2e_env.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// The two stores read from the score line "North %02d South %02d".
+bool read_score(const Image& view, int* north, int* south)
+{
+    const std::string line = read_text(view, 10, 180, 20, colour::WHITE);
+    return sscanf(line.c_str(), "North %d South %d", north, south) == 2;
+}
+
+void write_settings(const std::string& path, int mode, int rules, int level)
+{
+    std::ofstream out(path);
+    out << "mancala_game_mode=" << mode << "\nmancala_game_rules=" << rules
+        << "\nmancala_level=" << level << "\nmancala_init_stones=4\n";
+}
+
+// Leaves through "Exit" from the menu item at `from` (an index 0..10).
+void exit_from_menu(GameTest& t, int from)
+{
+    for (int i = from; i < 10; ++i) {
+        t.window->key(keys::DOWN);
+        sleep_ms(60);
+    }
+    ASSERT_TRUE(t.menu_on("Exit", menu_y::EXIT));
+    t.window->key(keys::X);
+    ASSERT_TRUE(t.shows(140, 100, "press X to confirm !", colour::RED));
+    t.window->key(keys::X);
+    EXPECT_EQ(t.game->wait(10000), 0);
+}
+
+struct Games : GameTest {};
+
+TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
+{
+    write_settings(file("mancala.cfg"), 2, 0, 1);
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "CPU vs CPU", colour::ITEM));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(10, 10, "CPU vs CPU", colour::YELLOW));
+    ASSERT_TRUE(shows(10, 20, "GAME OVER !", colour::YELLOW, 90000));
+    keep_view("cpu-vs-cpu-over");
+    int north = 0, south = 0;
+    ASSERT_TRUE(read_score(window->view(), &north, &south));
+    // The final tally puts every stone into a store.
+    EXPECT_EQ(north + south, 48);
+
+    // The screenshot shows the same finished game.
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    for (int i = 0; i < 4; ++i) {
+        window->key(keys::UP);
+        sleep_ms(60);
+    }
+    ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+    window->key(keys::B);
+    Image shot = saved_screenshot(0);
+    ASSERT_EQ(shot.width, 320);
+    EXPECT_EQ(read_text(shot, 10, 20, 15, colour::YELLOW), "GAME OVER !");
+    int shot_north = -1, shot_south = -1;
+    ASSERT_TRUE(read_score(shot, &shot_north, &shot_south));
+    EXPECT_EQ(shot_north, north);
+    EXPECT_EQ(shot_south, south);
+
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+    exit_from_menu(*this, 4);
+}
+
+// The pit cells of both rows, which change only when a move is played.
+bool board_changed(const Image& a, const Image& b)
+{
+    return !same_area(a, b, 11, 56, 299, 100) || !same_area(a, b, 10, 180, 120, 10);
+}
+
+// Waits until the window has stopped changing (the sowing has ended).
+Image settled_view(const GameWindow& window)
+{
+    Image last = window.view();
+    for (int i = 0; i < 100; ++i) {
+        sleep_ms(60);
+        Image now = window.view();
+        if (!now.empty() && same_area(now, last, 0, 0, 320, 240))
+            return now;
+        last = now;
+    }
+    return last;
+}
+
+TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
+{
+    write_settings(file("mancala.cfg"), 1, 1, 1);
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs Human", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::RULES, "Mancala", colour::ITEM));
+    // A tap on "Back to game" leaves the menu.
+    window->tap(50, 120);
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    EXPECT_TRUE(shows(10, 10, "Human vs Human", colour::YELLOW));
+
+    // Each player taps their own pits, the one nearest their store first,
+    // until one is played; a tap on an empty pit plays nothing.
+    int moves = 0;
+    bool over = false;
+    for (int turn = 0; turn < 400 && !over; ++turn) {
+        Image before = settled_view(*window);
+        if (read_text(before, 10, 20, 15, colour::YELLOW) == "GAME OVER !") {
+            over = true;
+            break;
+        }
+        const bool south = read_text(before, 10, 30, 15, colour::SOUTH) == "South to play";
+        ASSERT_TRUE(south || read_text(before, 10, 30, 15, colour::WHITE) == "North to play");
+        bool played = false;
+        for (int i = 0; i < 6 && !played; ++i) {
+            const int column = south ? 5 - i : i;
+            window->tap(35 + 50 * column, south ? 130 : 80);
+            played = window->wait_for([&](const Image& view) { return board_changed(before, view); },
+                                      300);
+        }
+        ASSERT_TRUE(played) << "no pit of the side to move could be played";
+        ++moves;
+    }
+    ASSERT_TRUE(over) << "no end after " << moves << " moves";
+    keep_view("human-vs-human-over");
+    int north = 0, south = 0;
+    ASSERT_TRUE(read_score(window->view(), &north, &south));
+    EXPECT_EQ(north + south, 48);
+    EXPECT_GT(moves, 5);
+
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    exit_from_menu(*this, 8);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// The help viewer in the real program: lines and pages by buttons, the
+// stylus's bands and swipes, and the place kept between openings.
+#include "e2e_env.h"
+
+#include <fstream>
+
+namespace {
+
+struct HelpViewer : GameTest {
+    void open_help()
+    {
+        ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+        for (int i = 0; i < 3; ++i) {
+            window->key(keys::UP);
+            sleep_ms(60);
+        }
+        ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+        window->key(keys::B);
+    }
+    ::testing::AssertionResult top_line(int n)
+    {
+        char text[32];
+        snprintf(text, sizeof text, "help line %02d", n);
+        return shows(0, 0, text, colour::SELECTED);
+    }
+};
+
+TEST_F(HelpViewer, ShowsTheShippedText)
+{
+    start(true);
+    open_help();
+    ASSERT_TRUE(window->wait_for([](const Image& view) {
+        return !read_text(view, 0, 0, 53, colour::SELECTED).empty();
+    }));
+    sleep_ms(200);
+    keep_view("help");
+    window->key(keys::MENU);
+    EXPECT_TRUE(menu_on("Help", menu_y::HELP));
+}
+
+TEST_F(HelpViewer, ScrollsByLinesAndPagesAndKeepsItsPlace)
+{
+    {
+        std::ofstream out(file("help.txt"));
+        for (int i = 0; i < 60; ++i)
+            out << "help line " << (i < 10 ? "0" : "") << i << "\n";
+    }
+    start(true);
+    open_help();
+    ASSERT_TRUE(top_line(0));
+    EXPECT_TRUE(shows(0, 230, "help line 23", colour::SELECTED));
+    window->key(keys::DOWN);
+    ASSERT_TRUE(top_line(1));
+    window->key(keys::RIGHT);
+    ASSERT_TRUE(top_line(25));
+    window->key(keys::LEFT);
+    ASSERT_TRUE(top_line(1));
+    window->key(keys::UP);
+    ASSERT_TRUE(top_line(0));
+
+    // A swipe down in the middle turns a page on, a swipe up turns it back.
+    auto swipe = [&](int from_y, int to_y) {
+        const int s = window->scale;
+        auto at = [&](int v) { return std::to_string(v * s + s / 2); };
+        run_command({"xdotool", "mousemove", "--window", window->id, at(160), at(from_y)},
+                    x.display, 5000);
+        run_command({"xdotool", "mousedown", "1"}, x.display, 5000);
+        for (int step = 1; step <= 4; ++step) {
+            sleep_ms(30);
+            run_command({"xdotool", "mousemove", "--window", window->id, at(160),
+                         at(from_y + (to_y - from_y) * step / 4)},
+                        x.display, 5000);
+        }
+        sleep_ms(30);
+        run_command({"xdotool", "mouseup", "1"}, x.display, 5000);
+    };
+    swipe(80, 160);
+    ASSERT_TRUE(top_line(24));
+    swipe(160, 80);
+    ASSERT_TRUE(top_line(0));
+
+    // The stylus held in the bottom band scrolls line after line.
+    window->tap(160, 230, 150);
+    ASSERT_TRUE(window->wait_for([](const Image& view) {
+        return read_text(view, 0, 0, 53, colour::SELECTED) != "help line 00";
+    }));
+    sleep_ms(200);
+    const std::string scrolled = text_at(0, 0, 53, colour::SELECTED);
+    EXPECT_NE(scrolled, "help line 00");
+
+    // Closed and opened again, the viewer shows the same place.
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+    window->key(keys::B);
+    EXPECT_TRUE(shows(0, 0, scrolled, colour::SELECTED));
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+}
+
+}  // namespace

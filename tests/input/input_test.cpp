@@ -1,0 +1,248 @@
+// The input poll against the real SDL event queue (dummy video driver):
+// joystick buttons and desktop keys pushed with SDL_PushEvent, time through
+// the fake clock.
+#include "input/gesture.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "support/test_env.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+void push_joy(Uint8 type, int button)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.jbutton.type = type;
+    e.jbutton.which = 0;
+    e.jbutton.button = Uint8(button);
+    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+}
+
+void push_key(Uint8 type, SDLKey key)
+{
+    SDL_Event e = {};
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&e), 0);
+}
+
+// Pushes one joystick event and polls once, giving the published mask.
+int32_t joy(Uint8 type, int button)
+{
+    push_joy(type, button);
+    InputEvent event;
+    poll_input(&event);
+    return event.buttons;
+}
+
+int32_t key(Uint8 type, SDLKey k)
+{
+    push_key(type, k);
+    InputEvent event;
+    poll_input(&event);
+    return event.buttons;
+}
+
+class Input : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        open_test_screen();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+        }
+        // Let go of every button number, one event per poll.
+        for (int b = 0; b < 19; ++b)
+            joy(SDL_JOYBUTTONUP, b);
+        touch_reset();
+    }
+    FakeClock clock;
+};
+
+TEST_F(Input, EachButtonNumberPublishesItsBits)
+{
+    const int32_t expected[19] = {
+        BTN_UP,   BTN_UP | BTN_LEFT,    BTN_LEFT,   BTN_DOWN | BTN_LEFT, BTN_DOWN,
+        BTN_DOWN | BTN_RIGHT, BTN_RIGHT, BTN_UP | BTN_RIGHT, BTN_MENU, BTN_SELECT,
+        BTN_L,    BTN_R,   BTN_A,  BTN_B,  BTN_X,  BTN_Y,  BTN_VOL_UP, BTN_VOL_DOWN, BTN_CLICK,
+    };
+    for (int b = 0; b < 19; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), expected[b]);
+        EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), 0);
+    }
+    EXPECT_EQ(expected[1], 0x9);
+    EXPECT_EQ(expected[16] | expected[17], 0x6000);
+}
+
+TEST_F(Input, ADiagonalReleaseKeepsADirectionHeldThroughItsOwnButton)
+{
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 0), 0x1);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 1), 0x9);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 1), 0x1);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 0), 0);
+
+    // Two diagonals share up: up stays while either is held.
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 1), 0x9);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 7), 0xB);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 1), 0x3);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 7), 0);
+
+    // The diagonal's own raw bits never show.
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 3), 0xC);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 5), 0xE);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 3), 0x6);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 5), 0);
+}
+
+TEST_F(Input, VolumeButtonsAreHeldLikeAnyOther)
+{
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 16), BTN_VOL_UP);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 17), BTN_VOL_UP | BTN_VOL_DOWN);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 13), BTN_VOL_UP | BTN_VOL_DOWN | BTN_B);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 16), BTN_VOL_DOWN | BTN_B);
+}
+
+TEST_F(Input, ButtonNumbersFromNineteenOnAreIgnoredButConsumed)
+{
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 13), BTN_B);
+    for (int b : {19, 20, 31, 32, 255}) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), BTN_B);
+        EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), BTN_B);
+    }
+    // Each ignored event still takes a poll of its own.
+    push_joy(SDL_JOYBUTTONDOWN, 40);
+    push_joy(SDL_JOYBUTTONUP, 13);
+    InputEvent event;
+    EXPECT_EQ(poll_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_B);
+    EXPECT_EQ(poll_input(&event), 0);
+    EXPECT_EQ(event.buttons, 0);
+}
+
+TEST_F(Input, OnePollTakesOneEventAndRepeatsTheMaskWithTheCurrentTime)
+{
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&motion), 0);
+    push_joy(SDL_JOYBUTTONDOWN, 13);
+
+    InputEvent event;
+    clock.now_ms = 5000;
+    EXPECT_EQ(poll_input(&event), 0);   // the motion
+    EXPECT_EQ(event.buttons, 0);
+    EXPECT_EQ(poll_input(&event), 1);   // the press
+    EXPECT_EQ(event.buttons, BTN_B);
+    EXPECT_EQ(event.time_us, 5000000);
+    clock.now_ms = 5200;
+    EXPECT_EQ(poll_input(&event), 1);   // nothing pending: the same mask, later
+    EXPECT_EQ(event.buttons, BTN_B);
+    EXPECT_EQ(event.time_us, 5200000);
+    EXPECT_EQ(event.touch, 0);
+    EXPECT_EQ(event.touch_x, 0);
+    EXPECT_EQ(event.touch_y, 0);
+}
+
+TEST_F(Input, TimeWrapsAtTwoToTheThirtyTwoMicroseconds)
+{
+    InputEvent event;
+    clock.now_ms = 4294967;   // 4294967000 us, just before the wrap
+    poll_input(&event);
+    EXPECT_EQ(uint32_t(event.time_us), 4294967000u);
+    clock.now_ms = 4294968;   // 4294968000 us modulo 2^32
+    poll_input(&event);
+    EXPECT_EQ(uint32_t(event.time_us), 704u);
+}
+
+TEST_F(Input, WaitEndsOnAHeldButtonAndDrainOnNone)
+{
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&motion), 0);
+    push_joy(SDL_JOYBUTTONDOWN, 40);
+    push_joy(SDL_JOYBUTTONDOWN, 12);
+    InputEvent event;
+    EXPECT_EQ(wait_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_A);
+
+    push_joy(SDL_JOYBUTTONDOWN, 14);
+    push_joy(SDL_JOYBUTTONUP, 12);
+    push_joy(SDL_JOYBUTTONUP, 14);
+    drain_input();
+    EXPECT_EQ(poll_input(&event), 0);
+}
+
+// Closing the desktop window ends the program with status 0.
+TEST(InputDeathTest, ClosingTheWindowExitsWithStatusZero)
+{
+    open_test_screen();
+    EXPECT_EXIT(
+        {
+            SDL_Event quit = {};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            InputEvent event;
+            for (int i = 0; i < 100; ++i)
+                poll_input(&event);
+            exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Input, DesktopKeysDeliverTheirButtonNumbers)
+{
+    if (platform_key_button(SDLK_b) < 0)
+        GTEST_SKIP() << "this back end has no keyboard";
+    struct Case {
+        SDLKey key;
+        int32_t mask;
+    };
+    const Case cases[] = {
+        {SDLK_UP, BTN_UP},       {SDLK_KP8, BTN_UP},
+        {SDLK_LEFT, BTN_LEFT},   {SDLK_KP4, BTN_LEFT},
+        {SDLK_DOWN, BTN_DOWN},   {SDLK_KP2, BTN_DOWN},
+        {SDLK_RIGHT, BTN_RIGHT}, {SDLK_KP6, BTN_RIGHT},
+        {SDLK_KP7, BTN_UP | BTN_LEFT},    {SDLK_KP9, BTN_UP | BTN_RIGHT},
+        {SDLK_KP1, BTN_DOWN | BTN_LEFT},  {SDLK_KP3, BTN_DOWN | BTN_RIGHT},
+        {SDLK_b, BTN_B},         {SDLK_RETURN, BTN_B},
+        {SDLK_KP_ENTER, BTN_B},  {SDLK_SPACE, BTN_B},
+        {SDLK_x, BTN_X},         {SDLK_a, BTN_A},         {SDLK_y, BTN_Y},
+        {SDLK_ESCAPE, BTN_MENU}, {SDLK_m, BTN_MENU},
+        {SDLK_TAB, BTN_SELECT},  {SDLK_BACKSPACE, BTN_SELECT},
+        {SDLK_l, BTN_L},         {SDLK_PAGEUP, BTN_L},
+        {SDLK_r, BTN_R},         {SDLK_PAGEDOWN, BTN_R},
+        {SDLK_KP_PLUS, BTN_VOL_UP}, {SDLK_KP_MINUS, BTN_VOL_DOWN},
+        {SDLK_c, BTN_CLICK},
+        {SDLK_q, 0},             {SDLK_F1, 0},            {SDLK_LSHIFT, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetKeyName(c.key));
+        EXPECT_EQ(key(SDL_KEYDOWN, c.key), c.mask);
+        EXPECT_EQ(key(SDL_KEYUP, c.key), 0);
+    }
+}
+
+TEST_F(Input, KeysAndJoystickButtonsShareOneRawBitPerNumber)
+{
+    if (platform_key_button(SDLK_b) < 0)
+        GTEST_SKIP() << "this back end has no keyboard";
+    // Keypad 7 is button 1 (up-left); the arrow is button 0 (up).
+    EXPECT_EQ(key(SDL_KEYDOWN, SDLK_UP), BTN_UP);
+    EXPECT_EQ(key(SDL_KEYDOWN, SDLK_KP7), BTN_UP | BTN_LEFT);
+    EXPECT_EQ(key(SDL_KEYUP, SDLK_KP7), BTN_UP);
+    // B through the keyboard, let go through the joystick: the same number.
+    EXPECT_EQ(key(SDL_KEYDOWN, SDLK_SPACE), BTN_UP | BTN_B);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 13), BTN_UP);
+    EXPECT_EQ(key(SDL_KEYUP, SDLK_UP), 0);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+// PNG files for tests, through libpng: read any 8-bit PNG back as it is
+// stored, write small RGB or RGBA pictures.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct PngImage {
+    int width = 0, height = 0;
+    int bit_depth = 0, colour_type = 0, interlace = 0;
+    int channels = 0;
+    bool has_trns = false;
+    std::vector<uint8_t> pixels;   // rows top to bottom, `channels` bytes a pixel
+    const uint8_t* at(int x, int y) const { return &pixels[(y * width + x) * channels]; }
+};
+
+// False when the file is missing or not a PNG that libpng can read.
+bool read_png(const std::string& path, PngImage& image);
+
+// `pixels` holds width * height * 3 (RGB) or * 4 (RGBA) bytes. False on failure.
+bool write_png(const std::string& path, int width, int height, bool alpha,
+               const std::vector<uint8_t>& pixels);
+// A picture of one colour.
+bool write_solid_png(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
