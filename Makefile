@@ -34,9 +34,15 @@ arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)
 
 # The library, the program and the unit tests for the handheld's back end.
+# A build folder made against another armel root starts afresh: CMake keeps
+# the paths it found there.
 arm-build: arm-deps
+	@if [ -f $(ARM_BUILD)/CMakeCache.txt ] && \
+		[ "$$(cat $(ARM_BUILD)/armel-root 2>/dev/null)" != "$(ARM_SYSROOT)" ]; then \
+		rm -rf $(ARM_BUILD); fi
 	@cmake -S . -B $(ARM_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DMANCALA_PLATFORM=wiz \
 		-DMANCALA_ARM_SYSROOT=$(ARM_SYSROOT) >/dev/null
+	@echo "$(ARM_SYSROOT)" >$(ARM_BUILD)/armel-root
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 
 # The zip a player unpacks onto the SD card's game folder, checked once built.
