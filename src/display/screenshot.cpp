@@ -18,6 +18,26 @@ void save_screenshot()
     write_screen_png(path);
 }
 
+namespace {
+// A failed screenshot is dropped without a word, as the game never writes a
+// log: libpng's own handlers would print its errors and warnings on standard
+// error. The error handler must not return to libpng, so it jumps back to the
+// setjmp of write_screen_png the way the library's own handler does (libpng
+// 1.2, which the handheld carries, has no png_longjmp yet).
+void png_error_quietly(png_structp png, png_const_charp)
+{
+#if PNG_LIBPNG_VER >= 10500
+    png_longjmp(png, 1);
+#else
+    longjmp(png_jmpbuf(png), 1);
+#endif
+}
+
+void png_warning_quietly(png_structp, png_const_charp)
+{
+}
+}  // namespace
+
 // libpng reports an error by a longjmp back to the setjmp below: the file and
 // both library structures are set up before it and not changed after it, so
 // they hold their values there, and the shot is abandoned with everything
@@ -27,7 +47,8 @@ void write_screen_png(const char* path)
     FILE* const file = fopen(path, "wb");
     if (!file)
         return;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_quietly,
+                                              png_warning_quietly);
     if (!png) {
         fclose(file);
         return;

@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -141,6 +143,22 @@ int open_descriptors()
     return n;
 }
 
+// What `body` writes on standard error, through the descriptor itself so
+// that libpng's own printing is caught too.
+std::string standard_error_of(const std::string& capture, void (*body)())
+{
+    fflush(stderr);
+    const int saved = dup(2);
+    const int fd = open(capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 2);
+    close(fd);
+    body();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return read_file(capture);
+}
+
 TEST_F(Screenshot, AWriteErrorAbandonsTheShotAndClosesTheFile)
 {
     if (!file_exists("/dev/full"))
@@ -154,9 +172,12 @@ TEST_F(Screenshot, AWriteErrorAbandonsTheShotAndClosesTheFile)
             *pixel_at(x, y) = static_cast<uint16_t>(seed >> 16);
         }
     const int before = open_descriptors();
-    for (int i = 0; i < 3; ++i)
-        write_screen_png("/dev/full");
+    const std::string err = standard_error_of(dir.file("stderr.txt"), [] {
+        for (int i = 0; i < 3; ++i)
+            write_screen_png("/dev/full");
+    });
     EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(err, "") << "a failed screenshot is dropped without a message";
     // And the program goes on: the next shot is whole.
     const std::string path = dir.file("after.png");
     write_screen_png(path.c_str());
