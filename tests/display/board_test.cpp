@@ -162,6 +162,41 @@ TEST_F(Pictures, PitsAreDrawnInTheirCellsWithTheOutlineAndCursors)
     EXPECT_EQ(*pixel_at(225, 168), 0);
 }
 
+// Stone pictures whose right half is clear, as the shipped ones are clear
+// around their stones: the empty pit drawn first must show there.
+TEST_F(Pictures, EveryPitLiesOnTheEmptyPitAndArrowsLieOverPiles)
+{
+    for (int k = 1; k <= 10; ++k) {
+        const Rgb c = stone_rgb(k);
+        std::vector<uint8_t> pixels;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x)
+                pixels.insert(pixels.end(), {c.r, c.g, c.b, static_cast<uint8_t>(x < 25 ? 255 : 0)});
+        ASSERT_TRUE(write_png(dir.file(stone_file(k)), 50, 50, true, pixels));
+    }
+    const int counts[12] = {0, 1, 4, 10, 11, 25, 3, 7, 20, 2, 9, 5};
+    for (int p = 0; p < 12; ++p)
+        game.pits[p] = counts[p];
+    game.cursor[NORTH] = 0;
+    game.cursor[SOUTH] = 5;   // over pit 5, a pile of 25 reaching row 157
+    draw_board();
+    const uint16_t empty = colour_of(stone_rgb(0));
+    for (int c = 0; c < 6; ++c) {
+        const int x = 10 + 50 * c;
+        EXPECT_EQ(*pixel_at(x + 40, 80), empty) << "top column " << c;
+        EXPECT_EQ(*pixel_at(x + 40, 130), empty) << "bottom column " << c;
+        // The picture on top is that of the remainder: 11 shows stone01 on the pile.
+        const int n = game.pits[c];
+        EXPECT_EQ(*pixel_at(x + 5, 130), n ? colour_of(stone_rgb((n - 1) % 10 + 1)) : empty)
+            << "bottom column " << c;
+    }
+    // The pile's last layer, stone05 two pixels down and right, on top.
+    EXPECT_EQ(*pixel_at(262 + 24, 157), colour_of(stone_rgb(5)));
+    // South's arrow, x 269..280 from row 156, lies over the pile.
+    EXPECT_EQ(*pixel_at(270, 156), colour_of(UP_RGB));
+    EXPECT_EQ(*pixel_at(270, 157), colour_of(UP_RGB));
+}
+
 TEST_F(Pictures, MissingBoardPictureLeavesTheGameOnBlack)
 {
     game.pits[0] = 3;
