@@ -356,11 +356,20 @@ TEST(SearchModel, PlaysEveryMoveAsTheGameDoes)
         game = GameContext{};
         game.game_rules = static_cast<int>(random() % 2);
         const int side = static_cast<int>(random() % 2);
-        // Up to 10 stones a pit keeps the board within the model's 127.
+        // Small pits, and now and then a pile that laps the board; a board
+        // beyond the model's 127 stones is drawn again.
         const int most = 1 + static_cast<int>(random() % 10);
         int start[PIT_COUNT];
-        for (int& n : start)
-            n = random() % 3 == 0 ? 0 : static_cast<int>(random() % (most + 1));
+        int total = 0;
+        do {
+            total = 0;
+            for (int& n : start) {
+                n = random() % 3 == 0 ? 0 : static_cast<int>(random() % (most + 1));
+                if (random() % 8 == 0)
+                    n = 11 + static_cast<int>(random() % 20);
+                total += n;
+            }
+        } while (total > SEARCH_STONES_MAX);
         for (int column = 0; column < COLUMNS; column++) {
             for (int p = 0; p < PIT_COUNT; p++)
                 game.pits[p] = start[p];
