@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <ostream>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +228,9 @@ const Sowing sowings[] = {
     {"mancala empty own pit captures the facing pit", RULES_MANCALA, SOUTH,
      {{0, 0, 0, 2, 0, 0}, {0, 0, 0, 0, 5, 0}, 0, 0}, 3,
      {{0, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 6, 0}, NORTH},
+    {"mancala North's empty own pit captures the facing pit", RULES_MANCALA, NORTH,
+     {{0, 3, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1}, 0, 0}, 5,
+     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, 4}, SOUTH},
     {"mancala empty own pit facing an empty pit keeps its stone", RULES_MANCALA, SOUTH,
      {{0, 0, 0, 2, 0, 0}, {0, 5, 0, 0, 0, 0}, 0, 0}, 3,
      {{0, 1, 1, 0, 0, 0}, {0, 5, 0, 0, 0, 0}, 0, 0}, NORTH},
@@ -328,6 +334,72 @@ TEST(SearchModel, EvaluationRightAfterSetupIsZero)
     setup_search_board();
     EXPECT_EQ(search_evaluate(SOUTH), 0);
     EXPECT_EQ(search_evaluate(NORTH), 0);
+}
+
+// The model keeps its own copy of both rule sets; it must sow and capture as
+// the game does. From random positions (the seed is printed on failure), every
+// pit the game accepts is played on the real board and on the model, and the
+// two boards, the mover's gain and the side to move next must agree.
+void no_step() {}
+
+TEST(SearchModel, PlaysEveryMoveAsTheGameDoes)
+{
+    set_animation_step(no_step);
+    const char* text = getenv("MANCALA_MODEL_SEED");
+    const unsigned first = text ? static_cast<unsigned>(strtoul(text, nullptr, 10)) : 20240612u;
+    int compared = 0;
+    for (unsigned trial = 0; trial < 3000 && !HasFailure(); trial++) {
+        const unsigned seed = first + trial;
+        SCOPED_TRACE("seed " + std::to_string(seed) + " (MANCALA_MODEL_SEED=" + std::to_string(first) +
+                     ", trial " + std::to_string(trial) + ")");
+        std::mt19937 random(seed);
+        game = GameContext{};
+        game.game_rules = static_cast<int>(random() % 2);
+        const int side = static_cast<int>(random() % 2);
+        // Small pits, and now and then a pile that laps the board; a board
+        // beyond the model's 127 stones is drawn again.
+        const int most = 1 + static_cast<int>(random() % 10);
+        int start[PIT_COUNT];
+        int total = 0;
+        do {
+            total = 0;
+            for (int& n : start) {
+                n = random() % 3 == 0 ? 0 : static_cast<int>(random() % (most + 1));
+                if (random() % 8 == 0)
+                    n = 11 + static_cast<int>(random() % 20);
+                total += n;
+            }
+        } while (total > SEARCH_STONES_MAX);
+        for (int column = 0; column < COLUMNS; column++) {
+            for (int p = 0; p < PIT_COUNT; p++)
+                game.pits[p] = start[p];
+            game.store[SOUTH] = game.store[NORTH] = 0;
+            game.to_move = side;
+            game.cursor[side] = column;
+            const int pit = column_to_pit(column);
+            if (!is_legal_pit(pit))
+                continue;
+            ASSERT_TRUE(search_board_fits());
+            setup_search_board();
+            search_push();
+            int index = side == SOUTH ? 5 - pit : 11 - pit;
+            const int next = game.game_rules == RULES_AWARI ? search_play_awari(side, &index)
+                                                            : search_play_mancala(side, &index);
+            ASSERT_EQ(play_cursor_move(), 1);
+            const SearchFrame& f = search_frames[search_top];
+            for (int p = 0; p < PIT_COUNT; p++) {
+                const int cell = p < COLUMNS ? f.row[SOUTH][5 - p] : f.row[NORTH][11 - p];
+                EXPECT_EQ(cell, game.pits[p]) << "pit " << p << ", column " << column;
+            }
+            EXPECT_EQ(f.store[side], game.store[side]) << "column " << column;
+            EXPECT_EQ(f.store[side ^ 1], 0) << "column " << column;
+            EXPECT_EQ(next, game.to_move) << "column " << column;
+            search_pop();
+            compared++;
+        }
+    }
+    set_animation_step(nullptr);
+    EXPECT_GT(compared, 5000);
 }
 
 }  // namespace

@@ -153,6 +153,50 @@ TEST(Search, DepthBelowOneSearchesOnePly)
     }
 }
 
+// A tree of a single line: one move in every position. The search plays one
+// move per ply, so the play calls count the plies it went down, and the
+// deepest push tells how many frames it would need.
+int line_top = 0, line_deepest = 0;
+long line_plays = 0;
+int line_slot = 0;
+int* line_list[1] = {&line_slot};
+void line_push()
+{
+    line_deepest = ++line_top > line_deepest ? line_top : line_deepest;
+}
+void line_pop() { --line_top; }
+int** line_generate(int, int& count)
+{
+    count = 1;
+    return line_list;
+}
+int line_play(int side, int*)
+{
+    line_plays++;
+    return side ^ 1;
+}
+void line_unplay(int, int*) {}
+int line_evaluate(int) { return 0; }
+
+TEST(Search, DepthAboveTheFramesIsCutToTwenty)
+{
+    const SearchCallbacks line = {line_push, line_pop, line_generate,
+                                  line_play, line_unplay, line_evaluate};
+    struct Case {
+        int depth;
+        int plies;
+    } cases[] = {{1, 1}, {10, 10}, {20, 20}, {21, 20}, {25, 20}, {1000, 20}};
+    for (const Case& c : cases) {
+        line_top = line_deepest = 0;
+        line_plays = 0;
+        EXPECT_EQ(search_best_move(&line, SOUTH, c.depth), &line_slot);
+        EXPECT_EQ(line_plays, c.plies) << "depth " << c.depth;
+        EXPECT_EQ(line_deepest, c.plies) << "depth " << c.depth;
+        EXPECT_LT(line_deepest, SEARCH_FRAMES);
+        EXPECT_EQ(line_top, 0);
+    }
+}
+
 // ---- The tie-break --------------------------------------------------------------
 // A tree of one ply whose root moves have given values: the engine is generic,
 // so this tests the root's choice apart from any board.

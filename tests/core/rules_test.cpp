@@ -2,6 +2,7 @@
 // tally, sowing and capture under Awari and Mancala with their animation.
 #include "core/core.h"
 
+#include "display/display.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,24 @@ Pits pits_now()
 
 const Pits NEW_GAME = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 
+// A colour no picture of the board uses: the screen is filled with it before
+// an operation, and anything drawn afterwards shows as a pixel of another.
+constexpr uint16_t UNDRAWN = 0x0841;
+
+void mark_screen()
+{
+    fill_screen(UNDRAWN);
+}
+
+bool screen_drawn()
+{
+    for (int y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x)
+            if (*pixel_at(x, y) != UNDRAWN)
+                return true;
+    return false;
+}
+
 // The real screen on the dummy driver, and the shipped pictures as the working
 // folder once they exist, so that draw_game really draws.
 class RulesTest : public ::testing::Test {
@@ -71,7 +90,7 @@ enum EndAction {
     LEGAL,             // is_legal_pit(pit)
     NO_LEGAL_MOVE,     // no_legal_move()
     FINISH,            // finish_game()
-    FINISH_AGAIN,      // finish_game(), clear redraw_needed, finish_game()
+    FINISH_AGAIN,      // finish_game(), clear redraw_needed and the screen, finish_game()
     RESIGN,            // request_resign()
     RESIGN_THEN_PASS,  // request_resign(), then the loop's test and finish_game()
     RESIGN_THEN_NEW,   // request_resign(), new_game(), then no_legal_move()
@@ -152,6 +171,7 @@ TEST_P(EndOfGame, Case)
     const EndCase& c = GetParam();
     set_up(c.at);
     FakeClock clock;
+    mark_screen();
     int result = -1;
     switch (c.action) {
     case LEGAL: result = is_legal_pit(c.pit); break;
@@ -160,6 +180,7 @@ TEST_P(EndOfGame, Case)
     case FINISH_AGAIN:
         finish_game();
         redraw_needed = 0;
+        mark_screen();
         finish_game();
         break;
     case RESIGN: request_resign(); break;
@@ -182,6 +203,10 @@ TEST_P(EndOfGame, Case)
     EXPECT_EQ(game.game_over, c.game_over_after);
     EXPECT_EQ(redraw_needed, c.redraw_after);
     EXPECT_TRUE(clock.sleeps.empty()) << "the end of a game is not animated";
+    // finish_game draws the board on every call, also once the game is over;
+    // the other operations draw nothing.
+    const bool finishes = c.action == FINISH || c.action == FINISH_AGAIN || c.action == RESIGN_THEN_PASS;
+    EXPECT_EQ(screen_drawn(), finishes);
 }
 
 std::string case_name(const char* name)
@@ -300,6 +325,7 @@ TEST_P(Sowing, Case)
     game.cursor[c.at.to_move] = c.column;
     game.cursor[c.at.to_move ^ 1] = 3;
     FakeClock clock;
+    mark_screen();
     int result = -1;
     if (c.action == PLAY)
         result = play_cursor_move();
@@ -314,6 +340,7 @@ TEST_P(Sowing, Case)
     EXPECT_EQ(redraw_needed, c.redraw_after);
     EXPECT_EQ(clock.count(SOW_DELAY_US), c.steps);
     EXPECT_EQ(static_cast<int>(clock.sleeps.size()), c.steps) << "no other pause";
+    EXPECT_EQ(screen_drawn(), c.steps > 0) << "each step draws; a move without steps draws nothing";
     EXPECT_EQ(game.cursor[c.at.to_move], c.column) << "a move leaves the cursors alone";
     EXPECT_EQ(game.cursor[c.at.to_move ^ 1], 3);
 }
