@@ -14,6 +14,17 @@ constexpr int NORTH = 1;
 constexpr int PIT_COUNT = 12;
 constexpr int COLUMNS = 6;
 
+// First pit of a side's row (0 for South, 6 for North), and whether pit p
+// lies in that row.
+constexpr int row_start(int side)
+{
+    return side == SOUTH ? 0 : COLUMNS;
+}
+constexpr int pit_in_row(int side, int p)
+{
+    return p >= row_start(side) && p < row_start(side) + COLUMNS;
+}
+
 // Pit cells on screen: 50 x 50, column c at x = 10 + 50c, rows at y 56 and 106.
 constexpr int PIT_SIZE = 50;
 constexpr int BOARD_X = 10;

@@ -5,23 +5,12 @@
 
 namespace {
 
-// First pit of a side's row: 0 for South, 6 for North.
-int row_start(int side)
-{
-    return side == SOUTH ? 0 : COLUMNS;
-}
-
 int row_sum(int side)
 {
     int sum = 0;
     for (int p = row_start(side); p < row_start(side) + COLUMNS; ++p)
         sum += game.pits[p];
     return sum;
-}
-
-int in_row(int side, int p)
-{
-    return p >= row_start(side) && p < row_start(side) + COLUMNS;
 }
 
 }  // namespace
@@ -42,7 +31,7 @@ int is_legal_pit(int p)
     for (int q = row_start(opponent); q < row_start(opponent) + COLUMNS; ++q)
         if (game.pits[q] != 0)
             return 1;
-    return in_row(opponent, (p + n) % PIT_COUNT);
+    return pit_in_row(opponent, (p + n) % PIT_COUNT);
 }
 
 int no_legal_move()

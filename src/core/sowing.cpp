@@ -13,12 +13,6 @@ void step()
     current_step();
 }
 
-int own_row(int side, int p)
-{
-    const int start = side == SOUTH ? 0 : COLUMNS;
-    return p >= start && p < start + COLUMNS;
-}
-
 // Awari: the stores lie outside the path and the origin pit is skipped on a
 // lap. A last stone that makes 2 or 3 in the opponent's row captures that pit
 // and, walking back, every pit before it that holds 2 or 3, up to the whole row.
@@ -41,7 +35,7 @@ void sow_awari(int origin, int hand)
     }
     // The walk never wraps from pit 0 to pit 11: both rows start at their
     // lowest pit, so leaving the row below it ends the walk.
-    while (own_row(mover ^ 1, last) && (game.pits[last] == 2 || game.pits[last] == 3)) {
+    while (pit_in_row(mover ^ 1, last) && (game.pits[last] == 2 || game.pits[last] == 3)) {
         game.store[mover] += game.pits[last];
         game.pits[last] = 0;
         step();
@@ -79,7 +73,7 @@ void sow_mancala(int origin, int hand)
         return;   // ended in the store: the same side moves again
     const int opposite = PIT_COUNT - 1 - last;
     const int k = game.pits[opposite];
-    if (own_row(mover, last) && game.pits[last] == 1 && k > 0) {
+    if (pit_in_row(mover, last) && game.pits[last] == 1 && k > 0) {
         game.pits[last] = 0;
         game.store[mover] += 1;
         step();
