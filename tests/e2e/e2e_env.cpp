@@ -84,6 +84,45 @@ std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
            << "expected \"" << text << "\" at (" << tx << ", " << ty << "), read \"" << seen << "\"";
 }
 
+namespace {
+constexpr int MENU_ROWS[] = {menu_y::MODE,     menu_y::RULES,  menu_y::STONES, menu_y::LEVEL,
+                             menu_y::SCREENSHOT, menu_y::HELP, menu_y::NEW_GAME, menu_y::RESIGN,
+                             menu_y::BACK,     menu_y::SAVE,   menu_y::EXIT};
+constexpr int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
+
+// The index of the highlighted menu row, -1 when none is.
+int highlighted_row(const Image& view)
+{
+    if (view.empty())
+        return -1;
+    for (int i = 0; i < MENU_ROW_COUNT; ++i)
+        if (!read_text(view, 10, MENU_ROWS[i], 18, colour::SELECTED).empty())
+            return i;
+    return -1;
+}
+}  // namespace
+
+::testing::AssertionResult GameTest::select_menu_row(int y)
+{
+    int target = -1;
+    for (int i = 0; i < MENU_ROW_COUNT; ++i)
+        if (MENU_ROWS[i] == y)
+            target = i;
+    if (target < 0)
+        return ::testing::AssertionFailure() << "no menu item at y = " << y;
+    int now = -1;
+    for (int presses = 0; presses <= 2 * MENU_ROW_COUNT; ++presses) {
+        if (!window->wait_for([&](const Image& view) { return (now = highlighted_row(view)) >= 0; }))
+            return ::testing::AssertionFailure() << "no menu item is highlighted";
+        if (now == target)
+            return ::testing::AssertionSuccess();
+        window->key(now < target ? keys::DOWN : keys::UP);
+        const int before = now;
+        window->wait_for([&](const Image& view) { return highlighted_row(view) != before; }, 5000);
+    }
+    return ::testing::AssertionFailure() << "the highlight stays on row " << now << ", not " << target;
+}
+
 ::testing::AssertionResult GameTest::menu_on(const std::string& label, int y)
 {
     return shows(10, y, label, colour::SELECTED);

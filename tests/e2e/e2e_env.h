@@ -47,6 +47,10 @@ struct GameTest : ::testing::Test {
     std::string text_at(int x, int y, int max_chars, Rgb colour) const;
     // The menu item that is highlighted now, waited for.
     ::testing::AssertionResult menu_on(const std::string& label, int y);
+    // Moves the menu's highlight to the item whose text row is y (menu_y),
+    // with UP or DOWN, looking where each press has landed: on a busy machine
+    // a slow frame can make the game count one press twice, as a held button.
+    ::testing::AssertionResult select_menu_row(int y);
     // Keeps the window's picture for the eye, in the build's e2e-views folder.
     void keep_view(const std::string& name) const;
     // A screenshot that the game saved, waited for until it can be read.
