@@ -33,7 +33,6 @@ void GameTest::SetUp()
     ASSERT_FALSE(run_dir.empty());
     ASSERT_EQ(shell("cp -R '" MANCALA_RUN_DIR "'/. '" + run_dir + "'"), 0);
     ASSERT_EQ(access(file("mancala").c_str(), X_OK), 0) << "no program in the run folder";
-    mkdir(file("scr").c_str(), 0755);
 }
 
 void GameTest::remove(const std::string& name) const
@@ -43,10 +42,11 @@ void GameTest::remove(const std::string& name) const
 
 void GameTest::start(bool fast)
 {
-    const std::string program = fast ? MANCALA_FAST_PROGRAM : file("mancala");
-    game = std::make_unique<Process>(std::vector<std::string>{program}, run_dir,
-                                     std::vector<std::string>{"DISPLAY=" + x.display,
-                                                              "SDL_AUDIODRIVER=dummy"},
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(fast ? MANCALA_FAST_PROGRAM : file("mancala"));
+    std::vector<std::string> env = {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    game = std::make_unique<Process>(argv, run_dir, env,
                                      std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
     window = std::make_unique<GameWindow>(x);
     ASSERT_TRUE(window->found()) << "no window; the program said: " << game->stderr_text();
@@ -54,10 +54,12 @@ void GameTest::start(bool fast)
 
 void GameTest::start_without_display()
 {
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(file("mancala"));
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     game = std::make_unique<Process>(
-        std::vector<std::string>{file("mancala")}, run_dir,
-        std::vector<std::string>{"SDL_AUDIODRIVER=dummy"},
-        std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        argv, run_dir, env, std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
 }
 
 std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const

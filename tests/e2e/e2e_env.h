@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The desktop keys that stand for the console's buttons.
 namespace keys {
@@ -55,6 +56,11 @@ struct GameTest : ::testing::Test {
     void keep_view(const std::string& name) const;
     // A screenshot that the game saved, waited for until it can be read.
     Image saved_screenshot(int number, int timeout_ms = 10000) const;
+
+    // Set before start: a command that runs the game (given last on its
+    // command line), and variables added to the game's environment.
+    std::vector<std::string> wrapper;
+    std::vector<std::string> extra_env;
 
     Xvfb x;
     std::string run_dir;
