@@ -231,10 +231,15 @@ struct MenuButtons : ShellTest {
     }
 };
 
-TEST_F(MenuButtons, BackToGameLeavesAtOnce)
+TEST_F(MenuButtons, BackToGameLeavesAtOnceOntoABlackScreen)
 {
     run_menu(MENU_BACK, {button::B}, false);
     EXPECT_FALSE(game_restarted());
+    int lit = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            lit += *pixel_at(x, y) != 0;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(MenuButtons, HighlightWrapsAtBothEnds)
