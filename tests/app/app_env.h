@@ -5,10 +5,13 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/platform.h"
 #include "support/test_env.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // GP2X button numbers.
 namespace button {
@@ -39,6 +42,64 @@ inline int pending_events()
     SDL_Event events[256];
     return SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_ALLEVENTS);
 }
+
+// Whether text was drawn at (x, y) in colour: every pixel that its 6x10
+// glyphs set has that colour. (The pixels around them show the backdrop.)
+inline ::testing::AssertionResult text_drawn(int x, int y, const std::string& text, uint32_t colour)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t code = static_cast<uint8_t>(text[i]);
+        for (int r = 0; r < 10; ++r)
+            for (int k = 0; k < 6; ++k) {
+                if (!(font_6x10[code * 10 + r] & (1 << (5 - k))))
+                    continue;
+                const int px = x + 6 * static_cast<int>(i) + k, py = y + r;
+                if (*pixel_at(px, py) != static_cast<uint16_t>(colour))
+                    return ::testing::AssertionFailure()
+                           << "\"" << text << "\" at (" << x << ", " << y << "): pixel (" << px
+                           << ", " << py << ") of '" << text[i] << "' is 0x" << std::hex
+                           << *pixel_at(px, py) << ", not 0x" << colour;
+            }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A clock for the repeat rules: every reading moves it on by one millisecond,
+// and a button event given to press_at is pushed into SDL's queue when its
+// time comes (the poll that reads the clock then takes it). Installed while
+// the object lives.
+struct SteppingClock {
+    explicit SteppingClock(uint32_t start_ms)
+    {
+        now_ms = start_ms;
+        script.clear();
+        ClockHooks hooks = {ticks, sleep};
+        set_clock_hooks(&hooks);
+    }
+    ~SteppingClock() { set_clock_hooks(nullptr); }
+    void press_at(uint32_t ms, int number, bool down) { script.push_back({ms, number, down}); }
+
+    struct Step {
+        uint32_t ms;
+        int number;
+        bool down;
+    };
+    static inline uint32_t now_ms = 0;
+    static inline std::vector<Step> script;
+    static uint32_t ticks()
+    {
+        for (auto step = script.begin(); step != script.end();) {
+            if (step->ms <= now_ms) {
+                push_button(step->number, step->down);
+                step = script.erase(step);
+            } else {
+                ++step;
+            }
+        }
+        return now_ms++;
+    }
+    static void sleep(uint32_t us) { now_ms += us / 1000; }
+};
 
 // Every test starts in a copy of the shipped files, on the dummy screen with no event pending, no button
 // held, the defaults set and a new game, and the shell's state as at start.

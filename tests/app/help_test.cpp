@@ -1,4 +1,5 @@
-// The help viewer: reading "./help.txt", the line and page moves, pad_text.
+// The help viewer: reading "./help.txt", the line and page moves, pad_text,
+// and the viewer driven by the buttons.
 #include "app/app.h"
 #include "support/test_env.h"
 
@@ -136,6 +137,105 @@ TEST_F(HelpFile, SixLinesDownFromTheTop)
     for (int i = 0; i < 6; ++i)
         help_line_on();
     EXPECT_EQ(help_top, 6);
+}
+
+}  // namespace
+
+// ---- The viewer driven by the buttons ---------------------------------------------
+#include "app_env.h"
+
+namespace {
+
+struct HelpViewer : ShellTest {
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        help_line_count = -1;
+        help_top = 0;
+    }
+    // Opens the viewer with these presses queued, then MENU.
+    void view(std::initializer_list<int> presses)
+    {
+        push_button(button::L, false);   // no button held: the opening's wait ends
+        for (int n : presses)
+            push_press(n);
+        push_press(button::MENU);
+        EXPECT_EQ(show_help(), 1);
+        EXPECT_EQ(pending_events(), 0);
+    }
+};
+
+TEST_F(HelpViewer, DrawsTwentyFourRowsFromTheTopLineOverTheBackdrop)
+{
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        text += i == 12 ? std::string(60, 'w') + "\n" : "line " + std::to_string(i) + "\n";
+    write_file("help.txt", text);
+    view({});
+    help_top = 10;
+    view({});
+    // Lines 10 to 29 on rows 0 to 19, in cyan; the long line cut at 53.
+    for (int r = 0; r < 20; ++r) {
+        const int line = 10 + r;
+        const std::string expected = line == 12 ? std::string(53, 'w') : "line " + std::to_string(line);
+        EXPECT_TRUE(text_drawn(0, 10 * r, expected, map_rgb(0, 255, 255))) << "row " << r;
+    }
+    // Below the text and right of the 53rd character, only the backdrop.
+    std::vector<uint16_t> shown;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            shown.push_back(*pixel_at(x, y));
+    draw_help_backdrop();
+    auto backdrop_in = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (shown[y * 320 + x] != *pixel_at(x, y))
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(backdrop_in(0, 320, 200, 240)) << "rows past the end";
+    EXPECT_TRUE(backdrop_in(318, 320, 0, 240)) << "past 53 characters";
+}
+
+TEST_F(HelpViewer, AnEmptyFileIsReadAgainAndAMissingOneIsNot)
+{
+    write_file("help.txt", "");
+    view({});
+    EXPECT_EQ(help_line_count, 0);
+    write_file("help.txt", "now there is help\n");
+    view({});
+    ASSERT_EQ(help_line_count, 1);
+    EXPECT_STREQ(help_lines[0], "now there is help");
+
+    help_line_count = -1;
+    ::unlink("help.txt");
+    view({});
+    write_file("help.txt", "too late\n");
+    view({});
+    ASSERT_EQ(help_line_count, 1);
+    EXPECT_STREQ(help_lines[0], "no help file found !");
+}
+
+TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file("help.txt", text);
+    // B still held as the viewer opens: DOWN pressed meanwhile is not acted on.
+    push_button(button::B, true);
+    push_press(button::DOWN);
+    push_button(button::B, false);
+    view({button::DOWN});
+    EXPECT_EQ(help_top, 1);
+    // MENU held with another button: the viewer returns once both are let go.
+    push_button(button::L, false);   // no button held: the opening's wait ends
+    push_button(button::MENU, true);
+    push_press(button::DOWN);
+    push_button(button::MENU, false);
+    EXPECT_EQ(show_help(), 1);
+    EXPECT_EQ(pending_events(), 0);
+    EXPECT_EQ(help_top, 1);
 }
 
 }  // namespace

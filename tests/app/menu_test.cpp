@@ -1,5 +1,5 @@
-// The options menu's own logic: stepping the working copies, applying them,
-// and the touch boxes of the eleven items.
+// The options menu: stepping the working copies, applying them, the touch
+// boxes of the eleven items, the menu driven by the buttons, and how it is drawn.
 #include "app_env.h"
 
 #include "display/display.h"
@@ -231,10 +231,15 @@ struct MenuButtons : ShellTest {
     }
 };
 
-TEST_F(MenuButtons, BackToGameLeavesAtOnce)
+TEST_F(MenuButtons, BackToGameLeavesAtOnceOntoABlackScreen)
 {
     run_menu(MENU_BACK, {button::B}, false);
     EXPECT_FALSE(game_restarted());
+    int lit = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            lit += *pixel_at(x, y) != 0;
+    EXPECT_EQ(lit, 0);
 }
 
 TEST_F(MenuButtons, HighlightWrapsAtBothEnds)
@@ -315,13 +320,16 @@ int glyph_pixels(const char* text)
     return n;
 }
 
-// The pixels of one colour in the message box while the message is shown.
+// The pixels of one colour in the message box while the message is shown,
+// and whether the game was a new one by then.
 int message_pixels = -1;
 uint32_t message_colour = 0;
+bool new_game_during_message = false;
 void count_message(uint32_t us)
 {
     if (us != 1000000)
         return;
+    new_game_during_message = game.pits[0] == game.init_stones && game.to_move == SOUTH;
     message_pixels = 0;
     for (int y = 100; y < 110; ++y)
         for (int x = 140; x < 140 + 6 * 20; ++x)
@@ -349,6 +357,16 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
     EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
     EXPECT_EQ(read_file("mancala.cfg"),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n");
+}
+
+TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
+{
+    message_colour = map_rgb(255, 255, 0);
+    run_menu(MENU_GAME_RULES, {button::B, button::DOWN, button::DOWN, button::DOWN, button::DOWN,
+                               button::DOWN, button::DOWN, button::DOWN, button::DOWN, button::B});
+    EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
+    EXPECT_TRUE(new_game_during_message);
+    EXPECT_EQ(game.game_rules, RULES_MANCALA);
 }
 
 TEST_F(SaveConfig, SaysWhenTheFileCannotBeWritten)
@@ -388,6 +406,90 @@ TEST_F(MenuButtons, HelpOpensAndComesBack)
     // The place is kept for the next opening.
     run_menu(MENU_HELP, {button::B, button::UP, button::MENU});
     EXPECT_EQ(help_top, 25);
+}
+
+}  // namespace
+
+// ---- The menu as drawn, and its repeat rule ------------------------------------------
+namespace {
+
+struct MenuDrawing : ShellTest {};
+
+TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
+{
+    const uint32_t selected = map_rgb(0, 255, 255), red = map_rgb(255, 0, 0),
+                   green = map_rgb(0, 255, 0), grey = map_rgb(192, 192, 192);
+    menu_game_mode = MODE_HUMAN_VS_HUMAN;
+    menu_game_rules = RULES_MANCALA;
+    menu_init_stones = 7;
+    menu_level = 10;
+    game.screenshot_number = 3;
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
+    const char* values[5] = {"Human vs Human", "Mancala", "7", "10", "3"};
+    for (int selection : {MENU_LEVEL, MENU_HELP, MENU_EXIT}) {
+        SCOPED_TRACE(menu_items[selection].label);
+        menu_selection = selection;
+        draw_menu();
+        for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+            const uint32_t colour = i == selection  ? selected
+                                    : i == MENU_EXIT ? red
+                                    : i == MENU_HELP ? green
+                                                     : grey;
+            EXPECT_TRUE(text_drawn(10, rows[i], menu_items[i].label, colour));
+            if (i < 5) {
+                EXPECT_TRUE(text_drawn(130, rows[i], values[i], colour));
+            }
+        }
+    }
+    // Out-of-range modes and rules are named as the last of each.
+    menu_game_mode = 7;
+    menu_game_rules = -1;
+    draw_menu();
+    EXPECT_TRUE(text_drawn(130, 15, "CPU vs CPU", grey));
+    EXPECT_TRUE(text_drawn(130, 25, "Mancala", grey));
+}
+
+// poll_with_repeat with a clock that moves on by 1 ms at every poll: a held
+// button comes back only once more than 150 ms have passed since it last
+// did, a change (a release too) comes at once, and with nothing held a poll
+// comes back every 151 ms, also across the wrap of the microsecond clock.
+TEST_F(MenuDrawing, HeldButtonsComeBackOnlyAfterTheRepeatTime)
+{
+    for (uint32_t start : {1000u, 4294900u}) {
+        SCOPED_TRACE(start);
+        SteppingClock steps(start);
+        push_button(button::RIGHT, true);
+        InputEvent event;
+        int32_t mask = 0;
+        uint32_t time = 0;
+        auto poll_at = [&](uint32_t ms, int32_t buttons) {
+            poll_with_repeat(&event, &mask, &time);
+            EXPECT_EQ(static_cast<uint32_t>(event.time_us), ms * 1000u);
+            EXPECT_EQ(event.buttons, buttons);
+            EXPECT_EQ(mask, buttons);
+            EXPECT_EQ(time, ms * 1000u);
+        };
+        poll_at(start, BTN_RIGHT);         // pressed: a change
+        poll_at(start + 151, BTN_RIGHT);   // held: 150 ms is not enough
+        poll_at(start + 302, BTN_RIGHT);
+        steps.press_at(start + 310, button::RIGHT, false);
+        poll_at(start + 310, 0);           // let go: at once
+        poll_at(start + 461, 0);           // nothing held: the redraw's pace
+    }
+}
+
+TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
+{
+    SteppingClock steps(1000);
+    steps.press_at(1010, button::B, true);   // steps at 1010, 1161, 1312 and 1463
+    steps.press_at(1500, button::B, false);
+    steps.press_at(1600, button::A, true);
+    steps.press_at(1601, button::A, false);
+    menu_selection = MENU_LEVEL;
+    game.level = 5;
+    EXPECT_EQ(open_menu(), 1);
+    EXPECT_EQ(menu_level, 1);
+    EXPECT_EQ(game.level, 5);   // A leaves without applying
 }
 
 }  // namespace

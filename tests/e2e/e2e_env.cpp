@@ -33,7 +33,6 @@ void GameTest::SetUp()
     ASSERT_FALSE(run_dir.empty());
     ASSERT_EQ(shell("cp -R '" MANCALA_RUN_DIR "'/. '" + run_dir + "'"), 0);
     ASSERT_EQ(access(file("mancala").c_str(), X_OK), 0) << "no program in the run folder";
-    mkdir(file("scr").c_str(), 0755);
 }
 
 void GameTest::remove(const std::string& name) const
@@ -43,10 +42,11 @@ void GameTest::remove(const std::string& name) const
 
 void GameTest::start(bool fast)
 {
-    const std::string program = fast ? MANCALA_FAST_PROGRAM : file("mancala");
-    game = std::make_unique<Process>(std::vector<std::string>{program}, run_dir,
-                                     std::vector<std::string>{"DISPLAY=" + x.display,
-                                                              "SDL_AUDIODRIVER=dummy"},
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(fast ? MANCALA_FAST_PROGRAM : file("mancala"));
+    std::vector<std::string> env = {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
+    game = std::make_unique<Process>(argv, run_dir, env,
                                      std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
     window = std::make_unique<GameWindow>(x);
     ASSERT_TRUE(window->found()) << "no window; the program said: " << game->stderr_text();
@@ -54,10 +54,12 @@ void GameTest::start(bool fast)
 
 void GameTest::start_without_display()
 {
+    std::vector<std::string> argv = wrapper;
+    argv.push_back(file("mancala"));
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy"};
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     game = std::make_unique<Process>(
-        std::vector<std::string>{file("mancala")}, run_dir,
-        std::vector<std::string>{"SDL_AUDIODRIVER=dummy"},
-        std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+        argv, run_dir, env, std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
 }
 
 std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
@@ -82,6 +84,45 @@ std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "expected \"" << text << "\" at (" << tx << ", " << ty << "), read \"" << seen << "\"";
+}
+
+namespace {
+constexpr int MENU_ROWS[] = {menu_y::MODE,     menu_y::RULES,  menu_y::STONES, menu_y::LEVEL,
+                             menu_y::SCREENSHOT, menu_y::HELP, menu_y::NEW_GAME, menu_y::RESIGN,
+                             menu_y::BACK,     menu_y::SAVE,   menu_y::EXIT};
+constexpr int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
+
+// The index of the highlighted menu row, -1 when none is.
+int highlighted_row(const Image& view)
+{
+    if (view.empty())
+        return -1;
+    for (int i = 0; i < MENU_ROW_COUNT; ++i)
+        if (!read_text(view, 10, MENU_ROWS[i], 18, colour::SELECTED).empty())
+            return i;
+    return -1;
+}
+}  // namespace
+
+::testing::AssertionResult GameTest::select_menu_row(int y)
+{
+    int target = -1;
+    for (int i = 0; i < MENU_ROW_COUNT; ++i)
+        if (MENU_ROWS[i] == y)
+            target = i;
+    if (target < 0)
+        return ::testing::AssertionFailure() << "no menu item at y = " << y;
+    int now = -1;
+    for (int presses = 0; presses <= 2 * MENU_ROW_COUNT; ++presses) {
+        if (!window->wait_for([&](const Image& view) { return (now = highlighted_row(view)) >= 0; }))
+            return ::testing::AssertionFailure() << "no menu item is highlighted";
+        if (now == target)
+            return ::testing::AssertionSuccess();
+        window->key(now < target ? keys::DOWN : keys::UP);
+        const int before = now;
+        window->wait_for([&](const Image& view) { return highlighted_row(view) != before; }, 5000);
+    }
+    return ::testing::AssertionFailure() << "the highlight stays on row " << now << ", not " << target;
 }
 
 ::testing::AssertionResult GameTest::menu_on(const std::string& label, int y)

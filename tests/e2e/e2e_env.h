@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The desktop keys that stand for the console's buttons.
 namespace keys {
@@ -47,10 +48,19 @@ struct GameTest : ::testing::Test {
     std::string text_at(int x, int y, int max_chars, Rgb colour) const;
     // The menu item that is highlighted now, waited for.
     ::testing::AssertionResult menu_on(const std::string& label, int y);
+    // Moves the menu's highlight to the item whose text row is y (menu_y),
+    // with UP or DOWN, looking where each press has landed: on a busy machine
+    // a slow frame can make the game count one press twice, as a held button.
+    ::testing::AssertionResult select_menu_row(int y);
     // Keeps the window's picture for the eye, in the build's e2e-views folder.
     void keep_view(const std::string& name) const;
     // A screenshot that the game saved, waited for until it can be read.
     Image saved_screenshot(int number, int timeout_ms = 10000) const;
+
+    // Set before start: a command that runs the game (given last on its
+    // command line), and variables added to the game's environment.
+    std::vector<std::string> wrapper;
+    std::vector<std::string> extra_env;
 
     Xvfb x;
     std::string run_dir;

@@ -21,14 +21,10 @@ void write_settings(const std::string& path, int mode, int rules, int level)
         << "\nmancala_level=" << level << "\nmancala_init_stones=4\n";
 }
 
-// Leaves through "Exit" from the menu item at `from` (an index 0..10).
-void exit_from_menu(GameTest& t, int from)
+// Leaves through "Exit", confirmed with X.
+void exit_from_menu(GameTest& t)
 {
-    for (int i = from; i < 10; ++i) {
-        t.window->key(keys::DOWN);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(t.menu_on("Exit", menu_y::EXIT));
+    ASSERT_TRUE(t.select_menu_row(menu_y::EXIT));
     t.window->key(keys::X);
     ASSERT_TRUE(t.shows(140, 100, "press X to confirm !", colour::RED));
     t.window->key(keys::X);
@@ -55,11 +51,7 @@ TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
     // The screenshot shows the same finished game.
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    for (int i = 0; i < 4; ++i) {
-        window->key(keys::UP);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+    ASSERT_TRUE(select_menu_row(menu_y::SCREENSHOT));
     window->key(keys::B);
     Image shot = saved_screenshot(0);
     ASSERT_EQ(shot.width, 320);
@@ -71,7 +63,7 @@ TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
-    exit_from_menu(*this, 4);
+    exit_from_menu(*this);
 }
 
 // The pit cells of both rows, which change only when a move is played.
@@ -137,7 +129,7 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    exit_from_menu(*this, 8);
+    exit_from_menu(*this);
 }
 
 }  // namespace

@@ -410,22 +410,48 @@ GameWindow::GameWindow(const Xvfb& server, int timeout_ms) : x(server)
     run_command({"xdotool", "windowfocus", id}, x.display, 5000);
 }
 
+namespace {
+std::string seconds(int ms)
+{
+    char text[32];
+    snprintf(text, sizeof text, "%d.%03d", ms / 1000, ms % 1000);
+    return text;
+}
+}  // namespace
+
+// Each gesture is one xdotool command, its steps chained with xdotool's own
+// sleep: starting a program per step can take longer than the game's repeat
+// time on a busy machine, which would turn one press into two.
 void GameWindow::key(const std::string& keysym, int hold_ms)
 {
-    run_command({"xdotool", "keydown", keysym}, x.display, 5000);
-    sleep_ms(hold_ms);
-    run_command({"xdotool", "keyup", keysym}, x.display, 5000);
+    run_command({"xdotool", "keydown", keysym, "sleep", seconds(hold_ms), "keyup", keysym},
+                x.display, 5000);
+}
+
+std::string GameWindow::at(int game_pixel) const
+{
+    return std::to_string(game_pixel * scale + scale / 2);
 }
 
 void GameWindow::tap(int sx, int sy, int hold_ms)
 {
-    const std::string wx = std::to_string(sx * scale + scale / 2);
-    const std::string wy = std::to_string(sy * scale + scale / 2);
-    run_command({"xdotool", "mousemove", "--window", id, wx, wy}, x.display, 5000);
-    sleep_ms(20);
-    run_command({"xdotool", "mousedown", "1"}, x.display, 5000);
-    sleep_ms(hold_ms);
-    run_command({"xdotool", "mouseup", "1"}, x.display, 5000);
+    run_command({"xdotool", "mousemove", "--window", id, at(sx), at(sy), "sleep", "0.020",
+                 "mousedown", "1", "sleep", seconds(hold_ms), "mouseup", "1"},
+                x.display, 5000);
+}
+
+void GameWindow::swipe(int sx, int from_y, int to_y)
+{
+    std::vector<std::string> argv = {"xdotool", "mousemove", "--window", id, at(sx), at(from_y),
+                                     "mousedown", "1"};
+    for (int step = 1; step <= 4; ++step) {
+        const std::vector<std::string> move = {"sleep", "0.030", "mousemove", "--window", id,
+                                               at(sx), at(from_y + (to_y - from_y) * step / 4)};
+        argv.insert(argv.end(), move.begin(), move.end());
+    }
+    for (const char* tail : {"sleep", "0.030", "mouseup", "1"})
+        argv.push_back(tail);
+    run_command(argv, x.display, 5000);
 }
 
 Image GameWindow::view() const

@@ -81,6 +81,8 @@ struct GameWindow {
     void key(const std::string& keysym, int hold_ms = 40);
     // A short touch of the stylus at a game screen pixel.
     void tap(int x, int y, int hold_ms = 60);
+    // A vertical stroke of the stylus at game column x, in four steps.
+    void swipe(int x, int from_y, int to_y);
     // The game's 320x240 picture, one pixel of each scale x scale square.
     Image view() const;
     // Whether every scale x scale square of the window is one colour.
@@ -88,6 +90,10 @@ struct GameWindow {
     // Waits until the view satisfies the test; false after timeout_ms.
     template <typename Test>
     bool wait_for(Test test, int timeout_ms = 10000) const;
+
+private:
+    // The window coordinate of the middle of a game pixel's square.
+    std::string at(int game_pixel) const;
 };
 
 void sleep_ms(int ms);

@@ -10,11 +10,7 @@ struct HelpViewer : GameTest {
     void open_help()
     {
         ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-        for (int i = 0; i < 3; ++i) {
-            window->key(keys::UP);
-            sleep_ms(60);
-        }
-        ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+        ASSERT_TRUE(select_menu_row(menu_y::HELP));
         window->key(keys::B);
     }
     ::testing::AssertionResult top_line(int n)
@@ -59,24 +55,9 @@ TEST_F(HelpViewer, ScrollsByLinesAndPagesAndKeepsItsPlace)
     ASSERT_TRUE(top_line(0));
 
     // A swipe down in the middle turns a page on, a swipe up turns it back.
-    auto swipe = [&](int from_y, int to_y) {
-        const int s = window->scale;
-        auto at = [&](int v) { return std::to_string(v * s + s / 2); };
-        run_command({"xdotool", "mousemove", "--window", window->id, at(160), at(from_y)},
-                    x.display, 5000);
-        run_command({"xdotool", "mousedown", "1"}, x.display, 5000);
-        for (int step = 1; step <= 4; ++step) {
-            sleep_ms(30);
-            run_command({"xdotool", "mousemove", "--window", window->id, at(160),
-                         at(from_y + (to_y - from_y) * step / 4)},
-                        x.display, 5000);
-        }
-        sleep_ms(30);
-        run_command({"xdotool", "mouseup", "1"}, x.display, 5000);
-    };
-    swipe(80, 160);
+    window->swipe(160, 80, 160);
     ASSERT_TRUE(top_line(24));
-    swipe(160, 80);
+    window->swipe(160, 160, 80);
     ASSERT_TRUE(top_line(0));
 
     // The stylus held in the bottom band scrolls line after line.

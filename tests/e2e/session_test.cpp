@@ -62,11 +62,7 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     // A screenshot of the start position, through the menu.
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    for (int i = 0; i < 4; ++i) {
-        window->key(keys::UP);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+    ASSERT_TRUE(select_menu_row(menu_y::SCREENSHOT));
     window->key(keys::B);
     Image start_shot = saved_screenshot(0);
     ASSERT_FALSE(start_shot.empty());
@@ -122,11 +118,7 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     ASSERT_TRUE(shows(130, menu_y::LEVEL, "2", colour::SELECTED));
     window->key(keys::RIGHT);
     ASSERT_TRUE(shows(130, menu_y::LEVEL, "3", colour::SELECTED));
-    for (int i = 0; i < 6; ++i) {
-        window->key(keys::DOWN);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Save config", menu_y::SAVE));
+    ASSERT_TRUE(select_menu_row(menu_y::SAVE));
     window->key(keys::B);
     ASSERT_TRUE(shows(140, 100, "File saved !", colour::YELLOW));
     keep_view("menu-file-saved");
@@ -135,8 +127,7 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
 
     // "Exit", confirmed with X.
     ASSERT_TRUE(shows(140, 100, "", colour::YELLOW, 5000));
-    window->key(keys::DOWN);
-    ASSERT_TRUE(menu_on("Exit", menu_y::EXIT));
+    ASSERT_TRUE(select_menu_row(menu_y::EXIT));
     window->key(keys::X);
     ASSERT_TRUE(shows(140, 100, "press X to confirm !", colour::RED));
     keep_view("menu-exit-confirm");
@@ -148,11 +139,7 @@ TEST_F(Session, ExitAsksOnceMoreAndOtherButtonsGoBack)
 {
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    for (int i = 0; i < 2; ++i) {
-        window->key(keys::DOWN);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Exit", menu_y::EXIT));
+    ASSERT_TRUE(select_menu_row(menu_y::EXIT));
     window->key(keys::X);
     ASSERT_TRUE(shows(140, 100, "press X to confirm !", colour::RED));
     window->key(keys::B);

@@ -44,11 +44,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     keep_view("menu-without-background");
 
     // The help says there is none.
-    for (int i = 0; i < 3; ++i) {
-        window->key(keys::UP);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+    ASSERT_TRUE(select_menu_row(menu_y::HELP));
     window->key(keys::B);
     ASSERT_TRUE(shows(0, 0, "no help file found !", colour::SELECTED));
     EXPECT_EQ(text_at(0, 10, 53, colour::SELECTED), "");
@@ -59,26 +55,26 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     ASSERT_TRUE(menu_on("Help", menu_y::HELP));
 
     // A move and the computer's answer on a black board.
-    for (int i = 0; i < 3; ++i) {
-        window->key(keys::DOWN);
-        sleep_ms(60);
-    }
-    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    ASSERT_TRUE(select_menu_row(menu_y::BACK));
     window->key(keys::B);
     ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
     EXPECT_TRUE(near(window->view().at(5, 5), Rgb{0, 0, 0}, 0));
     window->key(keys::RIGHT);
     sleep_ms(250);
+    const Image before = window->view();
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "North to play", colour::WHITE));
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    // Without pauses North's turn may pass unseen: wait for its result, both
+    // rows changed and South to play again.
+    ASSERT_TRUE(window->wait_for([&](const Image& view) {
+        return !view.empty() && !same_area(before, view, 11, 56, 299, 49) &&
+               !same_area(before, view, 11, 106, 299, 49) &&
+               read_text(view, 10, 30, 15, colour::SOUTH) == "South to play";
+    }));
     keep_view("game-without-board");
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    window->key(keys::DOWN);
-    window->key(keys::DOWN);
-    ASSERT_TRUE(menu_on("Exit", menu_y::EXIT));
+    ASSERT_TRUE(select_menu_row(menu_y::EXIT));
     window->key(keys::X);
     ASSERT_TRUE(shows(140, 100, "press X to confirm !", colour::RED));
     window->key(keys::X);
