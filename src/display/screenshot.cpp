@@ -22,15 +22,11 @@ namespace {
 // A failed screenshot is dropped without a word, as the game never writes a
 // log: libpng's own handlers would print its errors and warnings on standard
 // error. The error handler must not return to libpng, so it jumps back to the
-// setjmp of write_screen_png the way the library's own handler does (libpng
-// 1.2, which the handheld carries, has no png_longjmp yet).
+// setjmp of write_screen_png through png_jmpbuf, which every libpng from 1.2
+// on offers (png_longjmp came later, and the handheld carries 1.2).
 void png_error_quietly(png_structp png, png_const_charp)
 {
-#if PNG_LIBPNG_VER >= 10500
-    png_longjmp(png, 1);
-#else
     longjmp(png_jmpbuf(png), 1);
-#endif
 }
 
 void png_warning_quietly(png_structp, png_const_charp)
