@@ -46,19 +46,10 @@ int stones_in_play()
     return total;
 }
 
-// The real screen on the dummy driver (moves are animated with draw_game and
-// flip), the shipped pictures as the working folder once they exist, and a
-// clock that counts the pauses instead of sleeping.
-class ComputerTurn : public ::testing::Test {
+// Moves are animated on the real screen with the shipped pictures, and a
+// clock counts the pauses instead of sleeping.
+class ComputerTurn : public GameScreenTest {
 protected:
-    void SetUp() override
-    {
-        open_test_screen();
-        if (file_exists(MANCALA_ASSETS_DIR))
-            run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
-        set_animation_step(nullptr);
-    }
-    std::unique_ptr<WorkingDir> run_folder;
     FakeClock clock;
 };
 

@@ -69,20 +69,8 @@ bool screen_drawn()
     return false;
 }
 
-// The real screen on the dummy driver, and the shipped pictures as the working
-// folder once they exist, so that draw_game really draws.
-class RulesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        open_test_screen();
-        if (file_exists(MANCALA_ASSETS_DIR))
-            run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
-        set_animation_step(nullptr);
-    }
-    void TearDown() override { set_animation_step(nullptr); }
-    std::unique_ptr<WorkingDir> run_folder;
-};
+// Rules are played on the real screen with the shipped pictures.
+using RulesTest = GameScreenTest;
 
 // ---- Legality and end of game -------------------------------------------------------
 

@@ -113,3 +113,16 @@ bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
 }
+
+void GameScreenTest::SetUp()
+{
+    open_test_screen();
+    run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
+    set_animation_step(nullptr);
+}
+
+void GameScreenTest::TearDown()
+{
+    set_animation_step(nullptr);
+    run_folder.reset();
+}

@@ -1,7 +1,10 @@
 // Shared test surroundings: a real SDL screen on the dummy video driver, a
 // fake clock through the time seam, and temporary run folders on disk.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,3 +41,12 @@ struct WorkingDir {
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+
+// The real screen on the dummy driver and the shipped pictures as the working
+// folder, so that draw_game really draws; moves take the real animation step.
+class GameScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<WorkingDir> run_folder;
+};
