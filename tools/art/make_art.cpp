@@ -210,8 +210,8 @@ Colour stone_colour(const Stone& s, float x, float y)
     const float len = std::sqrt(nx * nx + ny * ny + nz * nz);
     const float hx = LIGHT_X, hy = LIGHT_Y, hz = LIGHT_Z + 1;
     const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-    const float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / (len * hl)), 40.0f);
-    col = mix(col, rgb(255, 255, 250), 0.85f * spec);
+    const float specular = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / (len * hl)), 40.0f);
+    col = mix(col, rgb(255, 255, 250), 0.85f * specular);
     // light through the glass glows on the side away from the light
     const float back = clamp01((nx * -LIGHT_X + ny * -LIGHT_Y) / len) * smoothstep(0.3f, 0.9f, rho2);
     col = mix(col, scale(s.colour, 1.15f), 0.35f * back);
