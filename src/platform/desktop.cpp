@@ -117,20 +117,13 @@ int platform_pointer_visible()
     return 1;
 }
 
+// The input poll keeps the result within the screen, as on the handheld.
 void platform_window_to_screen(int* x, int* y)
 {
     if (!window)
         return;
     *x /= scale;
     *y /= scale;
-    if (*x < 0)
-        *x = 0;
-    if (*x > SCREEN_W - 1)
-        *x = SCREEN_W - 1;
-    if (*y < 0)
-        *y = 0;
-    if (*y > SCREEN_H - 1)
-        *y = SCREEN_H - 1;
 }
 
 // ---- Keys --------------------------------------------------------------------
