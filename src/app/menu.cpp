@@ -49,20 +49,6 @@ bool gap_after(int item)
     return item == MENU_SCREENSHOT || item == MENU_HELP || item == MENU_SAVE_CONFIG;
 }
 
-const char* mode_name(int mode)
-{
-    if (mode == MODE_HUMAN_VS_CPU)
-        return "Human vs CPU";
-    if (mode == MODE_HUMAN_VS_HUMAN)
-        return "Human vs Human";
-    return "CPU vs CPU";
-}
-
-const char* rules_name(int rules)
-{
-    return rules == RULES_AWARI ? "Awari" : "Mancala";
-}
-
 uint32_t item_colour(int item)
 {
     if (item == menu_selection)
@@ -77,8 +63,8 @@ uint32_t item_colour(int item)
 void value_text(int item, char* text, size_t size)
 {
     switch (item) {
-    case MENU_GAME_MODE: snprintf(text, size, "%s", mode_name(menu_game_mode)); break;
-    case MENU_GAME_RULES: snprintf(text, size, "%s", rules_name(menu_game_rules)); break;
+    case MENU_GAME_MODE: snprintf(text, size, "%s", game_mode_name(menu_game_mode)); break;
+    case MENU_GAME_RULES: snprintf(text, size, "%s", game_rules_name(menu_game_rules)); break;
     case MENU_INIT_STONES: snprintf(text, size, "%d", menu_init_stones); break;
     case MENU_LEVEL: snprintf(text, size, "%d", menu_level); break;
     default: snprintf(text, size, "%d", game.screenshot_number); break;

@@ -43,6 +43,11 @@ constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 1, GAME_RULES_DEFAULT = 0;
 constexpr int LEVEL_MIN = 1, LEVEL_MAX = 10, LEVEL_DEFAULT = 1;
 constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
 
+// The names shown for a game mode and a rule set; any value past the last
+// named one shows the last name.
+const char* game_mode_name(int mode);
+const char* game_rules_name(int rules);
+
 // The value itself when it lies in [lo, hi], otherwise the fallback.
 constexpr int setting_in_range(int value, int lo, int hi, int fallback)
 {

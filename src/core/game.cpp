@@ -4,6 +4,20 @@
 GameContext game;
 int redraw_needed = 1;
 
+const char* game_mode_name(int mode)
+{
+    if (mode == MODE_HUMAN_VS_CPU)
+        return "Human vs CPU";
+    if (mode == MODE_HUMAN_VS_HUMAN)
+        return "Human vs Human";
+    return "CPU vs CPU";
+}
+
+const char* game_rules_name(int rules)
+{
+    return rules == RULES_AWARI ? "Awari" : "Mancala";
+}
+
 void new_game()
 {
     game.cpu_side = NORTH;

@@ -28,10 +28,7 @@ void draw_board()
 void draw_status()
 {
     char text[128];
-    const char* mode = game.game_mode == MODE_HUMAN_VS_CPU     ? "Human vs CPU"
-                       : game.game_mode == MODE_HUMAN_VS_HUMAN ? "Human vs Human"
-                                                               : "CPU vs CPU";
-    draw_text(10, 10, mode, map_rgb(255, 255, 0));
+    draw_text(10, 10, game_mode_name(game.game_mode), map_rgb(255, 255, 0));
 
     if (game.game_over != 0)
         draw_text(10, 20, "GAME OVER !", map_rgb(255, 255, 0));
