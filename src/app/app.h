@@ -92,3 +92,6 @@ void help_page_back();
 void help_page_on();
 // Pads text with spaces to width bytes, or cuts it there; in place.
 void pad_text(char* text, int width);
+// Cuts a line read with fgets at its first line feed, then at its first
+// carriage return.
+void cut_line_end(char* line);

@@ -33,6 +33,14 @@ void pad_text(char* text, int width)
     text[width] = '\0';
 }
 
+void cut_line_end(char* line)
+{
+    if (char* end = strchr(line, '\n'))
+        *end = '\0';
+    if (char* end = strchr(line, '\r'))
+        *end = '\0';
+}
+
 void read_help_file()
 {
     help_top = 0;
@@ -46,10 +54,7 @@ void read_help_file()
     help_line_count = 0;
     char buffer[LINE_BUFFER];
     while (help_line_count < HELP_MAX_LINES && fgets(buffer, sizeof buffer, file)) {
-        if (char* end = strchr(buffer, '\n'))
-            *end = '\0';
-        if (char* end = strchr(buffer, '\r'))
-            *end = '\0';
+        cut_line_end(buffer);
         char* copy = strdup(buffer);
         // Out of memory: keep the lines read so far and show those.
         if (!copy)
@@ -89,14 +94,10 @@ void draw_help()
     const uint32_t colour = map_rgb(0, 255, 255);
     char row[LINE_BUFFER];
     for (int r = 0; r < HELP_ROWS; ++r) {
-        int line = help_top + r;
-        if (line < help_line_count) {
-            snprintf(row, sizeof row, "%s", help_lines[line]);
-            pad_text(row, HELP_COLUMNS);
-        } else {
-            memset(row, ' ', HELP_COLUMNS);
-            row[HELP_COLUMNS] = '\0';
-        }
+        // Rows past the end of the text are all spaces and show the backdrop.
+        const int line = help_top + r;
+        snprintf(row, sizeof row, "%s", line < help_line_count ? help_lines[line] : "");
+        pad_text(row, HELP_COLUMNS);
         draw_text_on_backdrop(0, 10 * r, row, colour);
     }
     flip();

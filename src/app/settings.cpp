@@ -73,10 +73,7 @@ int load_config()
     char line[LINE_BUFFER];
     // A line longer than the buffer comes in pieces, each taken as a line.
     while (fgets(line, sizeof line, file)) {
-        if (char* end = strchr(line, '\n'))
-            *end = '\0';
-        if (char* end = strchr(line, '\r'))
-            *end = '\0';
+        cut_line_end(line);
         if (line[0] == '#')
             continue;
         char* equals = strchr(line, '=');
