@@ -1,6 +1,7 @@
 // The game core: the one game record, the settings and their ranges, the board
-// geometry, legality, sowing and capture, the end of the game. No SDL here: the
-// record's picture fields point to a forward-declared SDL_Surface.
+// geometry, legality, sowing and capture, the end of the game. It depends on
+// nothing but the C library: the record's picture fields point to a
+// forward-declared SDL_Surface, and what a move shows goes through two hooks.
 #pragma once
 #include <cstdint>
 
@@ -108,10 +109,13 @@ void request_resign();
 int play_cursor_move();
 void request_move();
 
-// The animation step after every sowing or capture event: draw_game, flip,
-// then a SOW_DELAY_US sleep through the clock seam.
-void animation_step();
-// Replaces the step that moves take (null puts animation_step back), so that
-// a count over many thousands of moves can tally steps without drawing.
-using AnimationStep = void (*)();
-void set_animation_step(AnimationStep step);
+// ---- How the rules are shown ----------------------------------------------------------
+// The rules sow, capture and count; whoever runs them decides how that is
+// shown. Both hooks do nothing until start-up installs the game's view (the
+// board drawn and presented after every step, then the sowing pause).
+using GameHook = void (*)();
+// Called after every sowing or capture event of a move; null does nothing.
+void set_animation_step(GameHook step);
+// Called by every finish_game, to show the board as the game ends; null does
+// nothing.
+void set_finish_redraw(GameHook redraw);

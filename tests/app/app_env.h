@@ -102,12 +102,14 @@ struct SteppingClock {
 };
 
 // Every test starts in a copy of the shipped files, on the dummy screen with no event pending, no button
-// held, the defaults set and a new game, and the shell's state as at start.
+// held, the defaults set and a new game, the game's view installed as at
+// start-up, and the shell's state as at start.
 struct ShellTest : ::testing::Test {
     void SetUp() override
     {
         open_test_screen();
         select_font_6x10();
+        install_game_view();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }

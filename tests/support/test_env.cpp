@@ -36,6 +36,8 @@ void fake_sleep(uint32_t us)
 {
     active_clock->sleeps.push_back(us);
     active_clock->now_ms += us / 1000;
+    if (active_clock->on_sleep)
+        active_clock->on_sleep(us);
 }
 }  // namespace
 
@@ -112,17 +114,4 @@ void write_file(const std::string& path, const std::string& contents)
 bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
-}
-
-void GameScreenTest::SetUp()
-{
-    open_test_screen();
-    run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
-    set_animation_step(nullptr);
-}
-
-void GameScreenTest::TearDown()
-{
-    set_animation_step(nullptr);
-    run_folder.reset();
 }
