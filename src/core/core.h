@@ -25,6 +25,12 @@ constexpr int pit_in_row(int side, int p)
 {
     return p >= row_start(side) && p < row_start(side) + COLUMNS;
 }
+// The pit opposite p, in the same screen column of the other row: screen
+// column c shows pit c in South's row and facing_pit(c) in North's.
+constexpr int facing_pit(int p)
+{
+    return PIT_COUNT - 1 - p;
+}
 
 // Pit cells on screen: 50 x 50, column c at x = 10 + 50c, rows at y 56 and 106.
 constexpr int PIT_SIZE = 50;
@@ -53,6 +59,14 @@ const char* game_rules_name(int rules);
 constexpr int setting_in_range(int value, int lo, int hi, int fallback)
 {
     return value < lo || value > hi ? fallback : value;
+}
+// One step through [lo, hi], wrapping at both ends: up when step is positive,
+// down otherwise. A value below the range steps up into it one at a time.
+constexpr int step_setting(int value, int step, int lo, int hi)
+{
+    if (step > 0)
+        return value < hi ? value + 1 : lo;
+    return value > lo ? value - 1 : hi;
 }
 
 // Pause after every sowing or capture step of a move, in microseconds.

@@ -70,7 +70,7 @@ void sow_mancala(int origin, int hand)
     }
     if (last < 0)
         return;   // ended in the store: the same side moves again
-    const int opposite = PIT_COUNT - 1 - last;
+    const int opposite = facing_pit(last);
     const int k = game.pits[opposite];
     if (pit_in_row(mover, last) && game.pits[last] == 1 && k > 0) {
         game.pits[last] = 0;

@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-// GP2X button numbers.
-namespace button {
-constexpr int UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, UP_RIGHT = 7, MENU = 8, SELECT = 9, L = 10,
-              A = 12, B = 13, X = 14;
-}
-
 inline void push_button(int number, bool down)
 {
     SDL_Event event{};
@@ -113,10 +107,10 @@ struct ShellTest : ::testing::Test {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
-        for (int n = 0; n <= 18; ++n)
+        for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
             push_button(n, false);
         InputEvent input;
-        for (int n = 0; n <= 18; ++n)
+        for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
             poll_input(&input);
         game.game_mode = MODE_HUMAN_VS_CPU;
         game.game_rules = RULES_AWARI;

@@ -20,8 +20,8 @@ struct GameLoop : ShellTest {
 
 TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
 {
-    push_press(button::B);
-    push_button(button::L, true);
+    push_press(GP2X_BUTTON_B);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.pits[0], 0);
     EXPECT_EQ(game.to_move, NORTH);
@@ -39,10 +39,10 @@ TEST_F(GameLoop, MoveButtonActsOncePerPress)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
     // B, then A pressed and let go while B is still held, then B let go.
-    push_button(button::B, true);
-    push_press(button::A);
-    push_button(button::B, false);
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_B, true);
+    push_press(GP2X_BUTTON_A);
+    push_button(GP2X_BUTTON_B, false);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.to_move, NORTH);
     game_loop_pass();   // drains B and A, then L does nothing
@@ -54,7 +54,7 @@ TEST_F(GameLoop, MoveButtonActsOncePerPress)
 TEST_F(GameLoop, HeldDirectionRepeatsAfterTheRepeatTime)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
-    push_button(button::LEFT, true);
+    push_button(GP2X_BUTTON_LEFT, true);
     game_loop_pass();
     EXPECT_EQ(game.cursor[SOUTH], 5);
     game_loop_pass();   // the redraw, then the same report: too soon
@@ -73,16 +73,16 @@ TEST_F(GameLoop, QuickPressesOfOneDirectionAreLostButOfTwoAreNot)
     struct Case {
         int first, second, cursor;
     } cases[] = {
-        {button::LEFT, button::RIGHT, 0},
-        {button::LEFT, button::LEFT, 5},
-        {button::RIGHT, button::RIGHT, 1},
+        {GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, 0},
+        {GP2X_BUTTON_LEFT, GP2X_BUTTON_LEFT, 5},
+        {GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, 1},
     };
     for (const Case& c : cases) {
         SetUp();
         game.game_mode = MODE_HUMAN_VS_HUMAN;
         push_press(c.first);
         push_button(c.second, true);
-        push_button(button::L, true);   // ends the pass when the second press is lost
+        push_button(GP2X_BUTTON_L, true);   // ends the pass when the second press is lost
         while (pending_events() > 0)
             game_loop_pass();
         EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
@@ -97,12 +97,12 @@ TEST_F(GameLoop, ChordsFirstMatchWins)
         int cursor;
         const char* what;
     } cases[] = {
-        {{button::LEFT, button::B}, true, 5, "LEFT then B: moves after the cursor step"},
-        {{button::X, -1}, true, 0, "X plays"},
-        {{button::L, button::LEFT}, false, 0, "LEFT with L does nothing"},
-        {{button::UP_RIGHT, -1}, false, 0, "a diagonal does nothing"},
-        {{button::UP, -1}, false, 0, "UP does nothing"},
-        {{button::SELECT, -1}, false, 0, "SELECT does nothing"},
+        {{GP2X_BUTTON_LEFT, GP2X_BUTTON_B}, true, 5, "LEFT then B: moves after the cursor step"},
+        {{GP2X_BUTTON_X, -1}, true, 0, "X plays"},
+        {{GP2X_BUTTON_L, GP2X_BUTTON_LEFT}, false, 0, "LEFT with L does nothing"},
+        {{GP2X_BUTTON_UP_RIGHT, -1}, false, 0, "a diagonal does nothing"},
+        {{GP2X_BUTTON_UP, -1}, false, 0, "UP does nothing"},
+        {{GP2X_BUTTON_SELECT, -1}, false, 0, "SELECT does nothing"},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -125,9 +125,9 @@ TEST_F(GameLoop, ChordsFirstMatchWins)
 
 TEST_F(GameLoop, MenuButtonOpensTheMenuAndTheViewIsRedrawnAfter)
 {
-    push_press(button::MENU);
-    push_press(button::B);   // "Back to game"
-    push_button(button::L, true);
+    push_press(GP2X_BUTTON_MENU);
+    push_press(GP2X_BUTTON_B);   // "Back to game"
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();   // the first redraw, then the menu
     EXPECT_EQ(redraw_needed, 1);
     EXPECT_EQ(pending_events(), 1);
@@ -166,13 +166,13 @@ TEST_F(GameLoop, ComputersExtraTurnWaitsForTheNextInput)
     game.pits[11] = 1;   // both of North's moves end in its store
     game.pits[10] = 2;
     game.to_move = NORTH;
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
     EXPECT_EQ(game.to_move, NORTH);
     EXPECT_EQ(pending_events(), 0);
-    push_button(button::L, false);
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, false);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 2);
 }
@@ -184,7 +184,7 @@ TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
     game_loop_pass();   // South has nothing to play: tallied, shown, no poll
     EXPECT_EQ(game.game_over, 1);
     EXPECT_EQ(game.store[SOUTH], 24);
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.store[SOUTH], 24);
     EXPECT_EQ(pending_events(), 0);
@@ -195,7 +195,7 @@ TEST_F(GameLoop, ScreenshotIsServedFirst)
     mkdir("scr", 0755);
     game.screenshot_number = 3;
     game.screenshot_requested = 1;
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.screenshot_requested, 0);
     EXPECT_EQ(game.screenshot_number, 4);

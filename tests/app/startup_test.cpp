@@ -16,7 +16,7 @@ TEST_F(Splash, EndsAtOnceOnXOrSelectAndWaitsFiveSecondsOtherwise)
         int pressed;   // -1: nothing
         int pauses;
     } cases[] = {
-        {button::X, 0}, {button::SELECT, 0}, {-1, 50}, {button::B, 50}, {button::MENU, 50},
+        {GP2X_BUTTON_X, 0}, {GP2X_BUTTON_SELECT, 0}, {-1, 50}, {GP2X_BUTTON_B, 50}, {GP2X_BUTTON_MENU, 50},
     };
     for (const Case& c : cases) {
         SetUp();

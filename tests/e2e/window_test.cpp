@@ -28,7 +28,7 @@ TEST_P(WindowScale, FitsTheDisplayByAWholeNumber)
     EXPECT_TRUE(window->crisp());
     // A tap on the level item lowers the level: 1 becomes 10.
     window->tap(20, menu_y::LEVEL + 4);
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "10", colour::SELECTED));
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "10", colour::CYAN));
     // Taps just outside a box hit nothing: the highlight stays.
     window->tap(131, menu_y::MODE + 4);
     window->tap(20, menu_y::SCREENSHOT + 9);
