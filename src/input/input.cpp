@@ -3,7 +3,7 @@
 // touch gestures. One SDL event at most per poll; never waits.
 #include "input/input.h"
 
-#include "input/gesture.h"
+#include "gesture.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

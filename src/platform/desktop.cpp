@@ -94,9 +94,6 @@ SDL_Surface* platform_open_screen()
 
 int platform_present(SDL_Surface* screen)
 {
-    // A surface that is the window itself (as in the unit tests) is shown as it is.
-    if (!window || screen == window)
-        return SDL_Flip(screen);
     const SDL_Surface* source = screen;
     if (converted) {
         SDL_BlitSurface(screen, nullptr, converted, nullptr);
@@ -118,8 +115,6 @@ int platform_pointer_visible()
 // The input poll keeps the result within the screen, as on the handheld.
 void platform_window_to_screen(int* x, int* y)
 {
-    if (!window)
-        return;
     *x /= scale;
     *y /= scale;
 }

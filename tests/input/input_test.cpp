@@ -1,7 +1,7 @@
 // The input poll against the real SDL event queue (dummy video driver):
 // joystick buttons and desktop keys pushed with SDL_PushEvent, time through
 // the fake clock.
-#include "input/gesture.h"
+#include "gesture.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "support/test_env.h"

@@ -15,14 +15,13 @@ void open_test_screen()
 {
     if (game.screen)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         abort();
     }
-    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
+    game.screen = platform_open_screen();
     if (!game.screen) {
-        fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        fprintf(stderr, "opening the screen: %s\n", SDL_GetError());
         abort();
     }
 }

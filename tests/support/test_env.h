@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// Brings up SDL video (the dummy driver unless SDL_VIDEODRIVER says otherwise)
-// and opens the 320x240 16-bit screen into game.screen. Safe to call often.
+// Brings up SDL video and opens the game's screen through the platform's back
+// end into game.screen, as start-up does. Safe to call often.
 void open_test_screen();
 
 // A clock that never really sleeps: every sleep is counted and advances the
