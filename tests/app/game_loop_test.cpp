@@ -3,20 +3,13 @@
 #include "app_env.h"
 
 #include "ai/ai.h"
+#include "support/board.h"
 
 #include <sys/stat.h>
 
 namespace {
 
-struct GameLoop : ShellTest {
-    int stones_on_board() const
-    {
-        int sum = game.store[0] + game.store[1];
-        for (int p = 0; p < PIT_COUNT; ++p)
-            sum += game.pits[p];
-        return sum;
-    }
-};
+struct GameLoop : ShellTest {};
 
 TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
 {
@@ -31,7 +24,7 @@ TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
     EXPECT_EQ(game.to_move, SOUTH);
-    EXPECT_EQ(stones_on_board(), 48);
+    EXPECT_EQ(stones_in_play(), 48);
     EXPECT_EQ(pending_events(), 0);
 }
 
@@ -68,60 +61,64 @@ TEST_F(GameLoop, HeldDirectionRepeatsAfterTheRepeatTime)
     EXPECT_EQ(game.cursor[SOUTH], 4);
 }
 
-TEST_F(GameLoop, QuickPressesOfOneDirectionAreLostButOfTwoAreNot)
+struct QuickPresses {
+    int first, second, cursor;
+};
+
+struct GameLoopQuickPresses : GameLoop, ::testing::WithParamInterface<QuickPresses> {};
+
+TEST_P(GameLoopQuickPresses, OfOneDirectionAreLostButOfTwoAreNot)
 {
-    struct Case {
-        int first, second, cursor;
-    } cases[] = {
-        {GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, 0},
-        {GP2X_BUTTON_LEFT, GP2X_BUTTON_LEFT, 5},
-        {GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, 1},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        game.game_mode = MODE_HUMAN_VS_HUMAN;
-        push_press(c.first);
-        push_button(c.second, true);
-        push_button(GP2X_BUTTON_L, true);   // ends the pass when the second press is lost
-        while (pending_events() > 0)
-            game_loop_pass();
-        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
-    }
+    const QuickPresses& c = GetParam();
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    push_press(c.first);
+    push_button(c.second, true);
+    push_button(GP2X_BUTTON_L, true);   // ends the pass when the second press is lost
+    while (pending_events() > 0)
+        game_loop_pass();
+    EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
 }
 
-TEST_F(GameLoop, ChordsFirstMatchWins)
+INSTANTIATE_TEST_SUITE_P(Directions, GameLoopQuickPresses,
+                         ::testing::Values(QuickPresses{GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, 0},
+                                           QuickPresses{GP2X_BUTTON_LEFT, GP2X_BUTTON_LEFT, 5},
+                                           QuickPresses{GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, 1}));
+
+struct Chord {
+    int held[2];   // GP2X_BUTTON_NONE where only one is held
+    bool moved;
+    int cursor;
+    const char* what;
+};
+
+void PrintTo(const Chord& c, std::ostream* out)
 {
-    struct Case {
-        int held[2];
-        bool moved;
-        int cursor;
-        const char* what;
-    } cases[] = {
-        {{GP2X_BUTTON_LEFT, GP2X_BUTTON_B}, true, 5, "LEFT then B: moves after the cursor step"},
-        {{GP2X_BUTTON_X, -1}, true, 0, "X plays"},
-        {{GP2X_BUTTON_L, GP2X_BUTTON_LEFT}, false, 0, "LEFT with L does nothing"},
-        {{GP2X_BUTTON_UP_RIGHT, -1}, false, 0, "a diagonal does nothing"},
-        {{GP2X_BUTTON_UP, -1}, false, 0, "UP does nothing"},
-        {{GP2X_BUTTON_SELECT, -1}, false, 0, "SELECT does nothing"},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        game.game_mode = MODE_HUMAN_VS_HUMAN;
-        for (int n : c.held)
-            if (n >= 0)
-                push_button(n, true);
-        while (pending_events() > 0)
-            game_loop_pass();
-        EXPECT_EQ(game.to_move == NORTH, c.moved) << c.what;
-        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.what;
-        for (int n : c.held)
-            if (n >= 0)
-                push_button(n, false);
-        InputEvent input;
-        while (pending_events() > 0)
-            poll_input(&input);
-    }
+    *out << c.what;
 }
+
+struct GameLoopChords : GameLoop, ::testing::WithParamInterface<Chord> {};
+
+TEST_P(GameLoopChords, FirstMatchWins)
+{
+    const Chord& c = GetParam();
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    for (int n : c.held)
+        if (n != GP2X_BUTTON_NONE)
+            push_button(n, true);
+    while (pending_events() > 0)
+        game_loop_pass();
+    EXPECT_EQ(game.to_move == NORTH, c.moved);
+    EXPECT_EQ(game.cursor[SOUTH], c.cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GameLoopChords,
+    ::testing::Values(Chord{{GP2X_BUTTON_LEFT, GP2X_BUTTON_B}, true, 5, "LEFT then B: moves after the cursor step"},
+                      Chord{{GP2X_BUTTON_X, GP2X_BUTTON_NONE}, true, 0, "X plays"},
+                      Chord{{GP2X_BUTTON_L, GP2X_BUTTON_LEFT}, false, 0, "LEFT with L does nothing"},
+                      Chord{{GP2X_BUTTON_UP_RIGHT, GP2X_BUTTON_NONE}, false, 0, "a diagonal does nothing"},
+                      Chord{{GP2X_BUTTON_UP, GP2X_BUTTON_NONE}, false, 0, "UP does nothing"},
+                      Chord{{GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false, 0, "SELECT does nothing"}));
 
 TEST_F(GameLoop, MenuButtonOpensTheMenuAndTheViewIsRedrawnAfter)
 {

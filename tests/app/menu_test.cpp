@@ -106,14 +106,16 @@ TEST_F(MenuApply, NewLevelOrModeKeepsTheGame)
     EXPECT_FALSE(game_restarted());
 }
 
-TEST_F(MenuApply, NewRulesOrStonesStartANewGame)
+TEST_F(MenuApply, NewRulesStartANewGame)
 {
     menu_game_rules = RULES_MANCALA;
     apply_menu_settings();
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
     EXPECT_TRUE(game_restarted());
+}
 
-    SetUp();
+TEST_F(MenuApply, NewStonesStartANewGame)
+{
     menu_init_stones = 6;
     apply_menu_settings();
     EXPECT_EQ(game.init_stones, 6);
@@ -283,21 +285,26 @@ TEST_F(MenuButtons, ALeavesWithoutApplying)
     EXPECT_FALSE(game_restarted());
 }
 
-TEST_F(MenuButtons, ActionItemsApplyAndLeave)
+TEST_F(MenuButtons, ScreenshotItemAsksForAShotAndLeaves)
 {
     run_menu(MENU_SCREENSHOT, {GP2X_BUTTON_B}, false);
     EXPECT_EQ(game.screenshot_requested, 1);
+}
 
-    SetUp();
+TEST_F(MenuButtons, ResignItemAsksForTheEndAndLeaves)
+{
     run_menu(MENU_RESIGN, {GP2X_BUTTON_B}, false);
     EXPECT_EQ(game.game_over, 2);
+}
 
-    SetUp();
+TEST_F(MenuButtons, NewGameItemRestartsAndLeaves)
+{
     run_menu(MENU_NEW_GAME, {GP2X_BUTTON_LEFT}, false);
     EXPECT_TRUE(game_restarted());
+}
 
-    // Resigning with changed rules starts a new game, which clears it.
-    SetUp();
+TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
+{
     menu_selection = MENU_GAME_RULES;
     push_button(GP2X_BUTTON_L, false);
     push_press(GP2X_BUTTON_B);

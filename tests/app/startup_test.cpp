@@ -8,26 +8,27 @@
 
 namespace {
 
-struct Splash : ShellTest {};
+struct SplashCase {
+    int pressed;   // GP2X_BUTTON_NONE: nothing
+    int pauses;
+};
 
-TEST_F(Splash, EndsAtOnceOnXOrSelectAndWaitsFiveSecondsOtherwise)
+struct Splash : ShellTest, ::testing::WithParamInterface<SplashCase> {};
+
+TEST_P(Splash, EndsAtOnceOnXOrSelectAndWaitsFiveSecondsOtherwise)
 {
-    struct Case {
-        int pressed;   // -1: nothing
-        int pauses;
-    } cases[] = {
-        {GP2X_BUTTON_X, 0}, {GP2X_BUTTON_SELECT, 0}, {-1, 50}, {GP2X_BUTTON_B, 50}, {GP2X_BUTTON_MENU, 50},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        clock.sleeps.clear();
-        if (c.pressed >= 0)
-            push_button(c.pressed, true);
-        show_splash();
-        EXPECT_EQ(clock.count(100000), c.pauses) << "button " << c.pressed;
-        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.pauses));
-    }
+    const SplashCase& c = GetParam();
+    if (c.pressed != GP2X_BUTTON_NONE)
+        push_button(c.pressed, true);
+    show_splash();
+    EXPECT_EQ(clock.count(100000), c.pauses);
+    EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.pauses));
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Splash,
+                         ::testing::Values(SplashCase{GP2X_BUTTON_X, 0}, SplashCase{GP2X_BUTTON_SELECT, 0},
+                                           SplashCase{GP2X_BUTTON_NONE, 50}, SplashCase{GP2X_BUTTON_B, 50},
+                                           SplashCase{GP2X_BUTTON_MENU, 50}));
 
 // The view start-up installs for the rules: every step of a move is drawn as
 // the board then stands before its pause, and the end of a game is drawn.

@@ -87,24 +87,35 @@ TEST_F(Input, EachButtonNumberPublishesItsBits)
     }
 }
 
+// Chords of a direction and the diagonals that share it: one event a step,
+// each with the mask the poll then publishes.
 TEST_F(Input, ADiagonalReleaseKeepsADirectionHeldThroughItsOwnButton)
 {
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_UP), 0x1);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_UP_LEFT), 0x9);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_UP_LEFT), 0x1);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_UP), 0);
-
-    // Two diagonals share up: up stays while either is held.
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_UP_LEFT), 0x9);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_UP_RIGHT), 0xB);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_UP_LEFT), 0x3);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_UP_RIGHT), 0);
-
-    // The diagonal's own raw bits never show.
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_DOWN_LEFT), 0xC);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_DOWN_RIGHT), 0xE);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_DOWN_LEFT), 0x6);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_DOWN_RIGHT), 0);
+    constexpr Uint8 DOWN = SDL_JOYBUTTONDOWN, UP = SDL_JOYBUTTONUP;
+    const struct Step {
+        Uint8 type;
+        Gp2xButton button;
+        int32_t published;
+    } steps[] = {
+        // Letting go of up-left keeps up, held through its own button.
+        {DOWN, GP2X_BUTTON_UP, BTN_UP},
+        {DOWN, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_LEFT},
+        {UP, GP2X_BUTTON_UP_LEFT, BTN_UP},
+        {UP, GP2X_BUTTON_UP, 0},
+        // Two diagonals share up: up stays while either is held.
+        {DOWN, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_LEFT},
+        {DOWN, GP2X_BUTTON_UP_RIGHT, BTN_UP | BTN_LEFT | BTN_RIGHT},
+        {UP, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_RIGHT},
+        {UP, GP2X_BUTTON_UP_RIGHT, 0},
+        // The diagonals' own raw bits never show.
+        {DOWN, GP2X_BUTTON_DOWN_LEFT, BTN_DOWN | BTN_LEFT},
+        {DOWN, GP2X_BUTTON_DOWN_RIGHT, BTN_DOWN | BTN_LEFT | BTN_RIGHT},
+        {UP, GP2X_BUTTON_DOWN_LEFT, BTN_DOWN | BTN_RIGHT},
+        {UP, GP2X_BUTTON_DOWN_RIGHT, 0},
+    };
+    int n = 0;
+    for (const Step& step : steps)
+        EXPECT_EQ(joy(step.type, step.button), step.published) << "step " << n++;
 }
 
 TEST_F(Input, VolumeButtonsAreHeldLikeAnyOther)
