@@ -48,9 +48,14 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     window->key(keys::B);
     ASSERT_TRUE(shows(0, 0, "no help file found !", colour::CYAN));
     EXPECT_EQ(text_at(0, 10, 53, colour::CYAN), "");
+    // DOWN has no line to move to. The viewer keeps its place between
+    // openings, so opening it again shows whether DOWN moved anything.
     window->key(keys::DOWN);
-    sleep_ms(100);
-    EXPECT_TRUE(shows(0, 0, "no help file found !", colour::CYAN));
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(0, 0, "no help file found !", colour::CYAN));
+    EXPECT_EQ(text_at(0, 10, 53, colour::CYAN), "");
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Help", menu_y::HELP));
 

@@ -1,5 +1,6 @@
-// A player's session with the real program: splash, menu, a move and the
-// computer's answer, screenshots, saved settings, and the way out.
+// A first game against the computer with the real program: the splash, the
+// menu, one move and the computer's answer, screenshots, a level saved, and
+// the way out through "Exit".
 #include "e2e_env.h"
 
 #include <fstream>
@@ -30,9 +31,9 @@ bool pit_changed(const Image& before, const Image& after, int pit)
     return !same_cell(before, after, 11 - pit, 0);
 }
 
-struct Session : GameTest {};
+struct HumanVsCpu : GameTest {};
 
-TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
+TEST_F(HumanVsCpu, SplashMenuOneMoveEachScreenshotsSavedLevelAndExit)
 {
     start(false);
     EXPECT_EQ(window->name, "Mancala");
@@ -135,7 +136,9 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     EXPECT_EQ(game->wait(10000), 0) << game->stderr_text();
 }
 
-TEST_F(Session, ExitAsksOnceMoreAndOtherButtonsGoBack)
+struct ExitItem : GameTest {};
+
+TEST_F(ExitItem, AsksOnceMoreAndOtherButtonsGoBack)
 {
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
