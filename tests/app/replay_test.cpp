@@ -5,6 +5,7 @@
 
 #include "support/board.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -114,6 +115,7 @@ TEST_P(Replays, EndAsRecorded)
     game.init_stones = r.stones;
     game.level = r.level;
     new_game();
+    srand(1);   // rand as at the program's start, which never seeds it
     SteppingClock clock(0);
     for (const SteppingClock::Step& s : r.steps)
         clock.press_at(s.ms, s.number, s.down);
