@@ -95,6 +95,22 @@ struct SteppingClock {
     static void sleep(uint32_t us) { now_ms += us / 1000; }
 };
 
+// No event pending and no button held in the input poll, whatever an earlier
+// test left behind (nothing can be, before SDL is up).
+inline void release_all_buttons()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
+        push_button(n, false);
+    InputEvent input;
+    for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
+        poll_input(&input);
+}
+
 // Every test starts in a copy of the shipped files, on the dummy screen with no event pending, no button
 // held, the defaults set and a new game, the game's view installed as at
 // start-up, and the shell's state as at start.
@@ -104,14 +120,7 @@ struct ShellTest : ::testing::Test {
         open_test_screen();
         select_font_6x10();
         install_game_view();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
-            push_button(n, false);
-        InputEvent input;
-        for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
-            poll_input(&input);
+        release_all_buttons();
         game.game_mode = MODE_HUMAN_VS_CPU;
         game.game_rules = RULES_AWARI;
         game.level = 1;
