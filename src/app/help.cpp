@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/platform.h"
 
 #include <cstdio>
 #include <cstring>
@@ -44,7 +45,7 @@ void cut_line_end(char* line)
 void read_help_file()
 {
     help_top = 0;
-    FILE* file = fopen(HELP_FILE, "r");
+    FILE* file = open_regular_file(HELP_FILE, "r");
     if (!file) {
         // The message is a constant, so it needs no memory of its own.
         help_lines[0] = NO_HELP_TEXT;

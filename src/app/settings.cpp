@@ -4,6 +4,7 @@
 
 #include "core/core.h"
 #include "display/display.h"
+#include "platform/platform.h"
 
 #include <climits>
 #include <cstdio>
@@ -67,7 +68,8 @@ void set_defaults()
 // reaches the game.
 int load_config()
 {
-    FILE* file = fopen(CONFIG_FILE, "r");
+    // Anything but a regular file (a FIFO, a device) counts as no file.
+    FILE* file = open_regular_file(CONFIG_FILE, "r");
     if (!file)
         return 0;
     char line[LINE_BUFFER];
@@ -105,7 +107,7 @@ int save_config()
     if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
         return 1;
 
-    FILE* file = fopen(CONFIG_TEMP_FILE, "w");
+    FILE* file = create_new_file(CONFIG_TEMP_FILE, 0666);
     if (!file)
         return 1;
     // Keep the old file's permissions where the file system allows it (a

@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstdio>
 
 int splash_load_pending = 1;
@@ -23,7 +22,7 @@ namespace {
 SDL_Surface* draw_backdrop(const char* file, SDL_Surface** field, int* pending)
 {
     if (*pending == 1 && !*field) {
-        *field = IMG_Load(file);
+        *field = load_picture(file);
         *pending = 0;
     }
     if (*field)
@@ -69,7 +68,7 @@ void load_stones()
     for (int k = 0; k <= 10; ++k) {
         char file[64];
         snprintf(file, sizeof file, "./images/stone%02d-50x50.png", k);
-        game.stone_images[k] = IMG_Load(file);
+        game.stone_images[k] = load_picture(file);
         if (!game.stone_images[k]) {
             fprintf(stderr, "unable to load %s\n", file);
             fatal_exit(1);
@@ -79,8 +78,8 @@ void load_stones()
 
 void load_arrows()
 {
-    game.arrow_images[ARROW_DOWN] = IMG_Load("./images/down-12x12.png");
-    game.arrow_images[ARROW_UP] = IMG_Load("./images/up-12x12.png");
+    game.arrow_images[ARROW_DOWN] = load_picture("./images/down-12x12.png");
+    game.arrow_images[ARROW_UP] = load_picture("./images/up-12x12.png");
     if (!game.arrow_images[ARROW_DOWN] || !game.arrow_images[ARROW_UP]) {
         fputs("unable to load up/down arrows png\n", stderr);
         fatal_exit(1);

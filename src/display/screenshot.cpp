@@ -3,11 +3,13 @@
 #include "display/display.h"
 
 #include "core/core.h"
+#include "platform/platform.h"
 
 #include <SDL.h>
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
+#include <unistd.h>
 
 void save_screenshot()
 {
@@ -22,7 +24,7 @@ namespace {
 // A failed screenshot is dropped without a word, as the game never writes a
 // log: libpng's own handlers would print its errors and warnings on standard
 // error. The error handler must not return to libpng, so it jumps back to the
-// setjmp of write_screen_png through png_jmpbuf, which every libpng from 1.2
+// setjmp of write_png_to through png_jmpbuf, which every libpng from 1.2
 // on offers (png_longjmp came later, and the handheld carries 1.2).
 void png_error_quietly(png_structp png, png_const_charp)
 {
@@ -32,33 +34,25 @@ void png_error_quietly(png_structp png, png_const_charp)
 void png_warning_quietly(png_structp, png_const_charp)
 {
 }
-}  // namespace
 
-// libpng reports an error by a longjmp back to the setjmp below: the file and
-// both library structures are set up before it and not changed after it, so
-// they hold their values there, and the shot is abandoned with everything
-// released.
-void write_screen_png(const char* path)
+// Writes the screen as a PNG into the open file; false when libpng failed.
+// libpng reports an error by a longjmp back to the setjmp below: both library
+// structures are set up before it and not changed after it, so they hold
+// their values there, and are released either way.
+bool write_png_to(FILE* file)
 {
-    FILE* const file = fopen(path, "wb");
-    if (!file)
-        return;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_error_quietly,
                                               png_warning_quietly);
-    if (!png) {
-        fclose(file);
-        return;
-    }
+    if (!png)
+        return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        fclose(file);
-        return;
+        return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        fclose(file);
-        return;
+        return false;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -79,5 +73,28 @@ void write_screen_png(const char* path)
     }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    fclose(file);
+    return true;
+}
+}  // namespace
+
+// The picture is written under a temporary name beside the final one and
+// renamed into place only once libpng, the flush, the sync and the close have
+// all succeeded, so a full card or any other failure leaves no broken file:
+// the partial one is removed and an earlier picture of that name stays as it
+// was. Nothing tells the caller either way.
+void write_screen_png(const char* path)
+{
+    char temporary[160];
+    if (snprintf(temporary, sizeof temporary, "%s.tmp", path) >= int(sizeof temporary))
+        return;
+    FILE* const file = create_new_file(temporary, 0666);
+    if (!file)
+        return;
+    if (write_png_to(file) && fflush(file) == 0 && fsync(fileno(file)) == 0) {
+        if (fclose(file) == 0 && rename(temporary, path) == 0)
+            return;
+    } else {
+        fclose(file);
+    }
+    unlink(temporary);
 }

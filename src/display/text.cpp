@@ -79,7 +79,9 @@ namespace {
 // starting x one text line lower (a whole cell, so that a long string would
 // wrap readably). A cell is drawn only when it lies wholly on the screen, and
 // once the next line would reach below row 239 the rest of the string is
-// dropped: no string, wherever it starts, writes outside the screen.
+// dropped: no string, wherever it starts, writes outside the screen. The
+// bounds are compared without adding to the position, which may lie anywhere
+// an int reaches.
 void walk_string(int x, int y, const char* text, uint32_t colour, bool on_backdrop)
 {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
@@ -88,19 +90,22 @@ void walk_string(int x, int y, const char* text, uint32_t colour, bool on_backdr
         uint8_t code = *p++;
         if (on_backdrop && (code == 0xC2 || code == 0xC3) && *p)
             code = utf8_to_latin1(code, *p++);
-        if (cx >= 0 && cx + glyph_width <= SCREEN_WIDTH && y >= 0 &&
-            y + glyph_height <= SCREEN_HEIGHT) {
+        if (cx >= 0 && cx <= SCREEN_WIDTH - glyph_width && y >= 0 && y <= SCREEN_HEIGHT - glyph_height) {
             if (on_backdrop)
                 draw_glyph_on_backdrop(cx, y, colour, code);
             else
                 draw_glyph(cx, y, colour, 0, code, 1, 0);
         }
-        cx += glyph_width;
-        if (cx >= SCREEN_WIDTH - glyph_width) {
+        // The next cell would start at or past the margin: go on a line lower.
+        if (cx >= SCREEN_WIDTH - 2 * glyph_width) {
             cx = x;
+            if (y > SCREEN_HEIGHT - 2 * glyph_height)
+                return;
             y += glyph_height;
+        } else {
+            cx += glyph_width;
         }
-        if (y + glyph_height > SCREEN_HEIGHT)
+        if (y > SCREEN_HEIGHT - glyph_height)
             return;
     }
 }

@@ -3,7 +3,6 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 
 // ---- Window ------------------------------------------------------------------
@@ -72,9 +71,11 @@ SDL_Surface* platform_open_screen()
     scale = choose_scale();
     SDL_WM_SetCaption("Mancala", "Mancala");
     // The icon must be set before the window opens; without it the window
-    // simply carries none.
-    if (SDL_Surface* icon = IMG_Load("./icon.png"))
+    // simply carries none. SDL keeps a copy of its own.
+    if (SDL_Surface* icon = load_picture("./icon.png")) {
         SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
     window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, 0);
     if (!window)
         return nullptr;

@@ -2,6 +2,8 @@
 // time and sleep, the window, the key table, and the way out.
 #pragma once
 #include <cstdint>
+#include <cstdio>
+#include <sys/types.h>
 
 struct SDL_Surface;
 
@@ -49,6 +51,17 @@ struct ClockHooks {
 };
 // Installs replacements for the clock; null restores the real one.
 void set_clock_hooks(const ClockHooks* hooks);
+
+// ---- Files ------------------------------------------------------------------
+// Opens path for reading only when it is a regular file (or a link to one),
+// without the open ever waiting; null otherwise, as for a missing file.
+FILE* open_regular_file(const char* path, const char* mode);
+// Creates path as a new file for writing ("wb"): whatever stood under the
+// name is removed first, and neither an existing file nor a link is ever
+// written through. Null when it cannot be made.
+FILE* create_new_file(const char* path, mode_t permissions);
+// A PNG picture loaded from a regular file; null when there is none.
+SDL_Surface* load_picture(const char* path);
 
 // ---- The way out ------------------------------------------------------------
 // SDL_Quit, then exit(status), which runs the exit handlers.
