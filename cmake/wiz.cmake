@@ -20,16 +20,19 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
-set(CMAKE_ASM_COMPILER clang)
 set(triple armv5te-unknown-linux-gnu)
 set(CMAKE_C_COMPILER_TARGET ${triple})
 set(CMAKE_CXX_COMPILER_TARGET ${triple})
-set(CMAKE_ASM_COMPILER_TARGET ${triple})
 set(CMAKE_AR arm-linux-gnueabi-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB arm-linux-gnueabi-ranlib CACHE FILEPATH "")
 set(CMAKE_STRIP arm-linux-gnueabi-strip CACHE FILEPATH "")
 set(CMAKE_LINKER ld.lld CACHE FILEPATH "")
 
+# The old ABI: arguments and 64-bit members 4-byte aligned, int-sized enums,
+# soft-float calls; the processor's instructions stop at ARMv5TE (Tag_CPU_arch
+# v5TE). Unlike the old GCC, clang does not round every struct up to 4 bytes;
+# no struct that the game shares with the console's libraries (SDL's surfaces,
+# rectangles, events and pixel formats, struct stat) changes by it.
 # Fixed-address code (the old loader knows no PIE), no stack protector or
 # fortified calls (glibc 2.3 has neither __stack_chk_fail nor most __*_chk),
 # no unwind tables and no C++ runtime: the game needs no exceptions, RTTI or
@@ -38,7 +41,6 @@ set(wiz_flags "-mabi=apcs-gnu -mfloat-abi=soft -mcpu=arm926ej-s -fno-pic -fno-pi
 -fno-stack-protector -U_FORTIFY_SOURCE -fno-unwind-tables -fno-asynchronous-unwind-tables")
 set(CMAKE_C_FLAGS_INIT "${wiz_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${wiz_flags} -fno-exceptions -fno-rtti")
-set(CMAKE_ASM_FLAGS_INIT "${wiz_flags}")
 
 # Headers: clang's own, then the armel cross compiler's C++ and C library
 # headers (glibc's, which the root's start-up code and helpers make fit the
@@ -51,9 +53,7 @@ list(GET libstdcxx_headers -1 libstdcxx_headers)
 set(c_headers ${clang_resource}/include ${armel}/include)
 set(CMAKE_C_FLAGS_INIT "${CMAKE_C_FLAGS_INIT} -nostdinc")
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT} -nostdinc -nostdinc++")
-set(CMAKE_ASM_FLAGS_INIT "${CMAKE_ASM_FLAGS_INIT} -nostdinc")
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${c_headers})
-set(CMAKE_ASM_STANDARD_INCLUDE_DIRECTORIES ${c_headers})
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${libstdcxx_headers} ${libstdcxx_headers}/arm-linux-gnueabi
   ${libstdcxx_headers}/backward ${c_headers})
 
