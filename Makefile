@@ -49,29 +49,24 @@ arm-build: arm-deps
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 
 # The Wiz program: the root it links against (sources fetched and libraries
-# built once, in $(WIZ_BUILD)), then the program alone (no tests: nothing here
-# runs the console's ABI).
+# built once, in $(WIZ_BUILD)), then the program and its package (no unit
+# tests: nothing here runs the console's ABI).
 wiz-build:
 	@JOBS=$(JOBS) scripts/wiz-third-party $(WIZ_BUILD)
 	@cmake -S . -B $(WIZ_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake \
 		-DWIZ_ROOT=$(abspath $(WIZ_BUILD))/root >/dev/null
-	@cmake --build $(WIZ_BUILD) --target mancala -j $(JOBS)
+	@cmake --build $(WIZ_BUILD) --target wiz_package -j $(JOBS)
 
 # Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then
-# the Wiz package and its check, once the game's icon is there (`make
-# wiz-package` insists on it).
+# the Wiz package and its check.
 test-arm: arm-build
 	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS) --timeout 300
-ifneq ($(wildcard assets/icon.png),)
 	@$(MAKE) --no-print-directory wiz-package
-else
-	@echo "test-arm: no assets/icon.png yet, so the Wiz package is not built"
-endif
 
-# The zip a player unpacks onto the SD card's game folder, checked once built.
+# The zip a player unpacks onto the SD card's game folder (made by the Wiz
+# build), checked by its CTest test.
 wiz-package: wiz-build
-	@scripts/package-wiz $(WIZ_BUILD) $(WIZ_BUILD)/mancala-wiz.zip
-	@tests/package/wiz_package_test.sh $(WIZ_BUILD)/mancala-wiz.zip $(WIZ_BUILD)/root
+	ctest --test-dir $(WIZ_BUILD) --output-on-failure
 
 clean:
 	rm -rf $(BUILD) build-sanitize $(ARM_BUILD) $(WIZ_BUILD)
