@@ -40,21 +40,38 @@ bool same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 }
 
 // Copies every pixel of source (320x240, the window's pixel size) into a
-// scale x scale square of the window.
-void scale_into_window(const SDL_Surface* source)
+// scale x scale square of the window: each row is widened once, then copied
+// to the rows below it. Pixel is the window's pixel as an integer type.
+template <typename Pixel>
+void scale_rows(const SDL_Surface* source)
 {
-    const int bytes = window->format->BytesPerPixel;
-    const int row_bytes = SCREEN_WIDTH * scale * bytes;
+    const int row_bytes = SCREEN_WIDTH * scale * int(sizeof(Pixel));
     for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-        const Uint8* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+        const Uint8* in_row = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
         Uint8* first = static_cast<Uint8*>(window->pixels) + y * scale * window->pitch;
-        Uint8* out = first;
-        for (int x = 0; x < SCREEN_WIDTH; ++x, in += bytes) {
-            for (int k = 0; k < scale; ++k, out += bytes)
-                memcpy(out, in, bytes);
+        Pixel* out = reinterpret_cast<Pixel*>(first);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            Pixel p;
+            memcpy(&p, in_row + x * sizeof(Pixel), sizeof(Pixel));
+            for (int k = 0; k < scale; ++k)
+                *out++ = p;
         }
         for (int k = 1; k < scale; ++k)
             memcpy(first + k * window->pitch, first, row_bytes);
+    }
+}
+
+// The same for 3-byte pixels, a byte triple at a time.
+struct Pixel24 {
+    Uint8 bytes[3];
+};
+
+void scale_into_window(const SDL_Surface* source)
+{
+    switch (window->format->BytesPerPixel) {
+    case 2: scale_rows<Uint16>(source); break;
+    case 4: scale_rows<Uint32>(source); break;
+    default: scale_rows<Pixel24>(source); break;
     }
 }
 }  // namespace

@@ -114,7 +114,7 @@ inline void release_all_buttons()
 // Every test starts in a copy of the shipped files, on the dummy screen with no event pending, no button
 // held, the defaults set and a new game, the game's view installed as at
 // start-up, and the shell's state as at start.
-struct ShellTest : ::testing::Test {
+struct ShellTest : InRunFolder {
     void SetUp() override
     {
         open_test_screen();
@@ -131,7 +131,4 @@ struct ShellTest : ::testing::Test {
         menu_selection = MENU_BACK;
         game_loop_start();
     }
-    FakeClock clock;
-    TempDir dir{true};   // the shipped pictures and texts, the working directory
-    WorkingDir here{dir.path};
 };

@@ -103,6 +103,42 @@ Replay read_replay(const std::string& path)
     return r;
 }
 
+// The replay's clock: every reading moves it on by one millisecond and pushes
+// the recorded steps whose time has come into SDL's queue. While no recorded
+// button is held and nothing waits in the queue, nothing the game does
+// depends on how long it waits, so the clock goes straight on to the next
+// step's time instead of being read a millisecond at a time.
+struct ReplayClock {
+    explicit ReplayClock(const std::vector<SteppingClock::Step>& recorded)
+    {
+        steps = &recorded;
+        next = 0;
+        held = 0;
+        now_ms = 0;
+        ClockHooks hooks = {ticks, sleep};
+        set_clock_hooks(&hooks);
+    }
+    ~ReplayClock() { set_clock_hooks(nullptr); }
+    static bool done() { return next == steps->size(); }
+
+    static inline const std::vector<SteppingClock::Step>* steps = nullptr;
+    static inline size_t next = 0;
+    static inline int held = 0;   // recorded buttons down and not yet up
+    static inline uint32_t now_ms = 0;
+    static uint32_t ticks()
+    {
+        if (!done() && held == 0 && pending_events() == 0 && now_ms < (*steps)[next].ms)
+            now_ms = (*steps)[next].ms;
+        while (!done() && (*steps)[next].ms <= now_ms) {
+            const SteppingClock::Step& s = (*steps)[next++];
+            push_button(s.number, s.down);
+            held += s.down ? 1 : -1;
+        }
+        return now_ms++;
+    }
+    static void sleep(uint32_t us) { now_ms += us / 1000; }
+};
+
 struct Replays : ShellTest, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Replays, EndAsRecorded)
@@ -116,12 +152,10 @@ TEST_P(Replays, EndAsRecorded)
     game.level = r.level;
     new_game();
     srand(1);   // rand as at the program's start, which never seeds it
-    SteppingClock clock(0);
-    for (const SteppingClock::Step& s : r.steps)
-        clock.press_at(s.ms, s.number, s.down);
+    ReplayClock replay(r.steps);
     // Each pass returns once it has acted on a report, so the game is played
     // until the last recorded step has been read.
-    for (int pass = 0; pass < 100000 && (!SteppingClock::script.empty() || pending_events() > 0); ++pass)
+    for (int pass = 0; pass < 100000 && (!ReplayClock::done() || pending_events() > 0); ++pass)
         game_loop_pass();
     EXPECT_EQ(pits_now(), r.pits);
     EXPECT_EQ(game.store[SOUTH], r.stores[SOUTH]);

@@ -83,11 +83,8 @@ TEST_F(GameView, EveryEndOfGameCallIsDrawnWithoutAPause)
 }
 
 // init_video opens the video itself, so these run without the test screen.
-struct Video : ::testing::Test {
+struct Video : InRunFolder {
     void SetUp() override { release_all_buttons(); }
-    FakeClock clock;
-    TempDir dir{true};
-    WorkingDir here{dir.path};
 };
 
 TEST_F(Video, OpensThe16BitScreenAndShowsTheSplash)

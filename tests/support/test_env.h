@@ -39,6 +39,14 @@ struct WorkingDir {
     std::string previous;
 };
 
+// A test that runs in a copy of the shipped files as its working folder, on
+// the fake clock: the surroundings of start-up and of the shell.
+struct InRunFolder : ::testing::Test {
+    FakeClock clock;
+    TempDir dir{true};   // the shipped pictures and texts
+    WorkingDir here{dir.path};
+};
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
