@@ -52,17 +52,57 @@ constexpr bool in_number_order()
 static_assert(in_number_order(), "RAW_BIT lists the buttons in the order of their numbers");
 constexpr uint32_t PUBLISHED_BITS = 0x7FFF;
 
-uint32_t now_us;     // time of the current poll, wrapping at 2^32
-uint32_t held_raw;   // one bit per held button number
+uint32_t now_us;        // time of the current poll, wrapping at 2^32
+uint32_t held_raw;      // one bit per held button number
+uint32_t held_by_key;   // the bits of held_raw whose press came from a key
 
-void set_button(int number, int down)
+void set_button(int number, int down, bool from_key)
 {
     if (number < 0 || number >= GP2X_BUTTON_COUNT)
         return;
-    if (down)
-        held_raw |= RAW_BIT[number].bit;
-    else
-        held_raw &= ~RAW_BIT[number].bit;
+    const uint32_t bit = RAW_BIT[number].bit;
+    if (down) {
+        held_raw |= bit;
+        held_by_key = from_key ? held_by_key | bit : held_by_key & ~bit;
+    } else {
+        held_raw &= ~bit;
+        held_by_key &= ~bit;
+    }
+}
+
+// Whether joystick 0 (the console's buttons) holds the button down now: 1 or
+// 0, or -1 when there is no such joystick or button to ask.
+int joystick_button_held(int number)
+{
+    static SDL_Joystick* joystick = nullptr;
+    if (!joystick) {
+        if (SDL_NumJoysticks() < 1 || !SDL_JoystickOpened(0))
+            return -1;
+        joystick = SDL_JoystickOpen(0);   // the one start-up opened, counted once more
+        if (!joystick)
+            return -1;
+    }
+    if (number >= SDL_JoystickNumButtons(joystick))
+        return -1;
+    return SDL_JoystickGetButton(joystick, number) ? 1 : 0;
+}
+
+// A release can be lost: SDL drops what no longer fits in its queue, and
+// nothing polls during the computer's pause, the sowing steps or the menu's
+// message. So once a poll finds no event, every button the mask still holds
+// is asked of the device that pressed it (the keyboard for a key, the
+// joystick for a button) and let go when it is up; a device that cannot
+// tell keeps it held.
+void forget_lost_releases()
+{
+    for (int n = 0; n < GP2X_BUTTON_COUNT && held_raw != 0; ++n) {
+        const uint32_t bit = RAW_BIT[n].bit;
+        if (!(held_raw & bit))
+            continue;
+        const int down = (held_by_key & bit) ? platform_key_held(n) : joystick_button_held(n);
+        if (down == 0)
+            set_button(n, 0, false);
+    }
 }
 
 int32_t published_mask()
@@ -88,15 +128,17 @@ int poll_input(InputEvent* event)
     now_us = clock_ticks_ms() * 1000u;
 
     SDL_Event sdl_event;
-    if (SDL_PollEvent(&sdl_event)) {
+    if (!SDL_PollEvent(&sdl_event)) {
+        forget_lost_releases();
+    } else {
         switch (sdl_event.type) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            set_button(sdl_event.jbutton.button, sdl_event.type == SDL_JOYBUTTONDOWN);
+            set_button(sdl_event.jbutton.button, sdl_event.type == SDL_JOYBUTTONDOWN, false);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            set_button(platform_key_button(sdl_event.key.keysym.sym), sdl_event.type == SDL_KEYDOWN);
+            set_button(platform_key_button(sdl_event.key.keysym.sym), sdl_event.type == SDL_KEYDOWN, true);
             break;
         case SDL_QUIT:
             // Closing the desktop window ends the game as the confirmed "Exit" does.
