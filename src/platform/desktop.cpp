@@ -6,6 +6,9 @@
 #include <SDL_image.h>
 #include <cstring>
 
+// A press shows within 5 ms, and waiting costs next to nothing.
+const uint32_t IDLE_SLICE_US = 5000;
+
 // ---- Window ------------------------------------------------------------------
 // The game draws into its own 320x240 16-bit surface; the window shows it
 // scaled by a whole number (at least 2, more when the display has room), each

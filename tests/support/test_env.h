@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,14 +13,18 @@
 // and opens the 320x240 16-bit screen into game.screen. Safe to call often.
 void open_test_screen();
 
-// A clock that never really sleeps: every sleep is counted and advances the
-// fake time by its length. Installed while the object lives.
+// A clock that never really sleeps: every sleep (the idle slices included) is
+// counted and advances the fake time by its length. Installed while the
+// object lives.
 struct FakeClock {
     FakeClock();
     ~FakeClock();
     uint32_t now_ms = 1000;
     std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
     int count(uint32_t us) const;   // how many sleeps of exactly this length
+    // Called at every reading of the clock (one per input poll) before the
+    // time is read, e.g. to let an event arrive at a chosen poll.
+    std::function<void()> on_reading;
 };
 
 // A fresh empty folder under the system's temporary folder; removed (with its
