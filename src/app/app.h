@@ -18,9 +18,9 @@ void return_to_launcher();
 // The loop's own state back to its start (last, repeat mask and time 0).
 void game_loop_start();
 // One pass: screenshot, redraw, computer, end of game, then input until a
-// report has been dispatched (or, in CPU vs CPU, until a poll finds nothing).
-// A pass after which the computer is to move again in Human vs CPU ends
-// before the input.
+// report has been dispatched (or, in CPU vs CPU while the computer is to
+// move, until a poll finds nothing). A pass after which the computer is to
+// move again in Human vs CPU ends before the input.
 void game_loop_pass();
 // Held buttons repeat in the game loop once this much time has passed.
 constexpr uint32_t GAME_REPEAT_US = 200000;

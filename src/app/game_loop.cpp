@@ -61,17 +61,16 @@ void game_loop_pass()
     // 6. A move button acts once per press.
     if (last_mask & DRAIN_BUTTONS)
         drain_input();
-    // 7. Poll; only CPU vs CPU goes on without input. A poll that found
-    // nothing rests a slice first where nothing else can happen meanwhile:
-    // in the human modes, and in CPU vs CPU once the game is over.
+    // 7. Poll. In CPU vs CPU, while the computer is to move, a poll that
+    // finds nothing ends the pass. Otherwise the loop waits for input, resting
+    // a slice after each poll that found nothing; once a CPU vs CPU game is
+    // over, passes without input would change nothing that is shown.
     for (;;) {
         poll_input(&event);
         if (event.touch != 0 || event.buttons != 0)
             break;
-        if (game.game_mode == MODE_CPU_VS_CPU) {
+        if (game.game_mode == MODE_CPU_VS_CPU && is_cpu_turn()) {
             last_mask = 0;
-            if (!is_cpu_turn())
-                idle_after_poll();
             return;
         }
         idle_after_poll();

@@ -201,19 +201,19 @@ TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
     EXPECT_EQ(game.store[0] + game.store[1], 48);
     // While the game was on, a pass never rested: the next move came at once.
     EXPECT_EQ(clock.count(IDLE_SLICE_US), 0);
-    // After the end the loop keeps cycling without waiting and without
-    // moving, each pass resting one slice after its empty poll.
-    for (int pass = 1; pass <= 3; ++pass) {
-        game_loop_pass();
-        EXPECT_EQ(clock.count(IDLE_SLICE_US), pass);
-    }
-    EXPECT_EQ(clock.count(CPU_PAUSE_US), moves);
-    // A press is still read at the next pass.
-    push_button(button::LEFT, true);
+    // After the end the loop waits for input without moving, resting a slice
+    // after each poll that found nothing, and the press is dispatched.
+    int polls = 0;
+    clock.on_reading = [&] {
+        if (++polls == 4)
+            push_button(button::LEFT, true);
+    };
     const int cursor = game.cursor[game.to_move];
     game_loop_pass();
-    EXPECT_EQ(game.cursor[game.to_move], (cursor + 5) % 6);
+    clock.on_reading = nullptr;
     EXPECT_EQ(clock.count(IDLE_SLICE_US), 3);
+    EXPECT_EQ(clock.count(CPU_PAUSE_US), moves);
+    EXPECT_EQ(game.cursor[game.to_move], (cursor + 5) % 6);
 }
 
 // Human vs CPU under the Mancala rules: the computer's last stone lands in
