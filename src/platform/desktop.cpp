@@ -24,6 +24,13 @@ SDL_Surface* window = nullptr;      // the window's surface, scale times larger
 SDL_Surface* converted = nullptr;   // the game's pixels in the window's format, when they differ
 int scale = 1;
 
+// The frame the window shows, so that an unchanged frame is not presented
+// again: the menu and the help viewer redraw about every 150 ms while nothing
+// happens, and scaling a frame into the window and handing it to the display
+// costs many times more than drawing it.
+uint16_t shown[SCREEN_W * SCREEN_H];
+bool shown_valid = false;
+
 // The largest whole scale whose window fits in nine tenths of the display,
 // which leaves room for window borders and panels.
 int choose_scale()
@@ -81,6 +88,7 @@ SDL_Surface* platform_open_screen()
     if (SDL_Surface* icon = IMG_Load("./icon.png"))
         SDL_WM_SetIcon(icon, nullptr);
     window = SDL_SetVideoMode(SCREEN_W * scale, SCREEN_H * scale, 16, 0);
+    shown_valid = false;
     if (!window)
         return nullptr;
     SDL_Surface* screen =
@@ -102,6 +110,10 @@ int platform_present(SDL_Surface* screen)
     // A surface that is the window itself (as in the unit tests) is shown as it is.
     if (!window || screen == window)
         return SDL_Flip(screen);
+    if (shown_valid && memcmp(shown, screen->pixels, sizeof shown) == 0)
+        return 0;
+    memcpy(shown, screen->pixels, sizeof shown);
+    shown_valid = true;
     const SDL_Surface* source = screen;
     if (converted) {
         SDL_BlitSurface(screen, nullptr, converted, nullptr);

@@ -69,4 +69,38 @@ TEST_F(DesktopWindow, ShowsTheGameScaledAndClicksMapBack)
     }
 }
 
+// A frame that the window shows already is not presented again; the next
+// changed frame is presented whole.
+TEST_F(DesktopWindow, AnUnchangedFrameIsNotPresentedAgain)
+{
+    game.screen = nullptr;
+    ASSERT_EQ(init_video(), 1);
+    SDL_Surface* window = SDL_GetVideoSurface();
+    ASSERT_NE(window, nullptr);
+    const int scale = window->w / 320;
+    auto window_colour = [&](int x, int y) {
+        Uint8* p = static_cast<Uint8*>(window->pixels) + y * scale * window->pitch +
+                   x * scale * window->format->BytesPerPixel;
+        Uint32 value = 0;
+        memcpy(&value, p, window->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(value, window->format, &r, &g, &b);
+        return (r > 128) << 2 | (g > 128) << 1 | (b > 128);
+    };
+    constexpr int RED = 4, GREEN = 2, BLUE = 1;
+    fill_screen(map_rgb(0, 0, 255));
+    flip();
+    EXPECT_EQ(window_colour(100, 100), BLUE);
+    // Paint the window behind the game's back: presenting the same frame
+    // leaves it so.
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 255, 0));
+    flip();
+    EXPECT_EQ(window_colour(100, 100), GREEN);
+    *pixel_at(0, 0) = static_cast<uint16_t>(map_rgb(255, 0, 0));
+    flip();
+    EXPECT_EQ(window_colour(0, 0), RED);
+    EXPECT_EQ(window_colour(100, 100), BLUE);
+    EXPECT_EQ(window_colour(319, 239), BLUE);
+}
+
 }  // namespace
