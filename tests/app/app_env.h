@@ -36,6 +36,14 @@ inline void push_press(int number)
     push_button(number, false);
 }
 
+// A pointer motion: an event that changes nothing the game reads.
+inline void push_motion()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&event);
+}
+
 inline int pending_events()
 {
     SDL_PumpEvents();

@@ -90,11 +90,8 @@ TEST_F(GameLoop, WaitingRestsBetweenEmptyPollsButNotWithinABurst)
         SCOPED_TRACE(c.rests);
         SetUp();
         game.game_mode = c.mode;
-        for (int i = 0; i < c.motions; ++i) {
-            SDL_Event motion{};
-            motion.type = SDL_MOUSEMOTION;
-            SDL_PushEvent(&motion);
-        }
+        for (int i = 0; i < c.motions; ++i)
+            push_motion();
         // The press comes at the poll after the burst and the rests.
         int polls = 0;
         clock.on_reading = [&] {

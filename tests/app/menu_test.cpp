@@ -509,11 +509,8 @@ TEST_F(MenuDrawing, RepeatWaitRestsOnlyAfterEmptyPolls)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clock.sleeps.clear();
-        for (int i = 0; i < c.motions; ++i) {
-            SDL_Event motion{};
-            motion.type = SDL_MOUSEMOTION;
-            SDL_PushEvent(&motion);
-        }
+        for (int i = 0; i < c.motions; ++i)
+            push_motion();
         if (c.press_at_poll == 1)
             push_button(button::DOWN, true);
         // Without a press, one comes far too late, should the wait never end.
