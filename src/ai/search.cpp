@@ -1,7 +1,8 @@
-// The generic game-tree search: a full-width, depth-limited negamax over six
-// operations handed to it, with a random tie-break at the root. It knows
-// nothing of the board; moves are opaque references passed back to the
-// operations.
+// The generic game-tree search: a depth-limited negamax over the operations
+// handed to it, with a random tie-break at the root. The game's search prunes
+// (alpha-beta, with an optional move ordering below the root); the full-width
+// search stays as the reference it must agree with. It knows nothing of the
+// board; moves are opaque references passed back to the operations.
 #include "ai/ai.h"
 
 #include "core/core.h"
@@ -39,10 +40,54 @@ int negamax(int side, int* move, int depth)
     return value;
 }
 
-// The root: every move of side searched to depth, the best one kept. The
-// first move wins outright; a later move of exactly equal value replaces the
-// choice when a draw of the (never seeded) rand is odd.
-int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
+// As negamax, but a reply that reaches the window's far edge stops the
+// search of its siblings. After an extra turn the replies are the mover's
+// own, valued in the same window; otherwise they are the opponent's, whose
+// window is this one mirrored and negated.
+int alphabeta(int side, int* move, int depth, int alpha, int beta)
+{
+    ops.push();
+    const int next = ops.play(side, move);
+    int value;
+    int count = 0;
+    int** moves = depth != 0 ? ops.generate(next, count) : nullptr;
+    if (moves && count > 0) {
+        // Ordered only where the replies have replies of their own: at the
+        // last ply the ordering costs more than the cut-offs it brings.
+        if (ops.order && depth > 1)
+            ops.order(next, moves, count);
+        const bool again = next == side;
+        int low = again ? alpha : -beta;
+        const int high = again ? beta : -alpha;
+        int best = SEARCH_VALUE_MIN;
+        for (int k = 0; k < count; k++) {
+            const int v = alphabeta(next, moves[k], depth - 1, low, high);
+            if (v > best) {
+                best = v;
+                if (best >= high)
+                    break;
+                if (best > low)
+                    low = best;
+            }
+        }
+        value = again ? best : -best;
+    } else {
+        value = ops.evaluate(side);
+    }
+    ops.unplay(side, move);
+    ops.pop();
+    return value;
+}
+
+namespace {
+
+// The root: every move of side valued to depth in list order, the best one
+// kept. The first move wins outright; a later move of exactly equal value
+// replaces the choice when a draw of the (never seeded) rand is odd. Pruned,
+// the first move gets the full window and every later one (best - 1, +inf):
+// a value at or above the best so far comes back exact, a lower one is
+// proven lower, so the ties, the draws and the choice are the full width's.
+int* best_move(const SearchCallbacks* callbacks, int side, int depth, bool pruned)
 {
     // The recursion stops only at depth 0 and uses one frame per ply, so a
     // depth outside 1..SEARCH_DEPTH_MAX is brought inside it.
@@ -58,7 +103,9 @@ int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
     int* chosen = nullptr;
     int best = SEARCH_VALUE_MIN;
     for (int k = 0; k < count; k++) {
-        const int v = negamax(side, moves[k], depth - 1);
+        const int v = !pruned ? negamax(side, moves[k], depth - 1)
+                              : alphabeta(side, moves[k], depth - 1,
+                                          k == 0 ? SEARCH_VALUE_MIN : best - 1, SEARCH_VALUE_MAX);
         if (k == 0 || v > best) {
             chosen = moves[k];
             best = v;
@@ -69,15 +116,29 @@ int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
     return chosen;
 }
 
+}  // namespace
+
+int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
+{
+    return best_move(callbacks, side, depth, true);
+}
+
+int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth)
+{
+    return best_move(callbacks, side, depth, false);
+}
+
 int* run_search(int side, int depth)
 {
+    const bool awari = game.game_rules == RULES_AWARI;
     SearchCallbacks callbacks = {
         search_push,
         search_pop,
         search_generate,
-        game.game_rules == RULES_AWARI ? search_play_awari : search_play_mancala,
+        awari ? search_play_awari : search_play_mancala,
         search_unplay,
         search_evaluate,
+        awari ? search_order_awari : search_order_mancala,
     };
     return search_best_move(&callbacks, side, depth);
 }
