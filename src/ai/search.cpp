@@ -12,32 +12,47 @@
 namespace {
 // The operations of the running search, stored by its root.
 SearchCallbacks ops;
+
+// The two steps around every node of both searches, inline so that GCC
+// folds them into each (as calls they cost about 5% more ARM instructions).
+// enter plays move for side on a copy of the current frame and gives the
+// replies of the side to move next (next), or null when there is nothing
+// more to search: at depth 0, or when that side has no move.
+inline int** enter(int side, int* move, int depth, int& next, int& count)
+{
+    ops.push();
+    next = ops.play(side, move);
+    count = 0;
+    int** moves = depth != 0 ? ops.generate(next, count) : nullptr;
+    return moves && count > 0 ? moves : nullptr;
+}
+
+// Takes the move back and gives its value.
+inline int leave(int side, int* move, int value)
+{
+    ops.unplay(side, move);
+    ops.pop();
+    return value;
+}
+
 }  // namespace
 
 // The value of move for the side that makes it, looking depth more moves
 // ahead. An extra turn (the same side moves next) is valued without negation.
+// The leaf, or a position whose next mover has no stones, is evaluated.
 int negamax(int side, int* move, int depth)
 {
-    ops.push();
-    const int next = ops.play(side, move);
-    int value;
-    int count = 0;
-    int** moves = depth != 0 ? ops.generate(next, count) : nullptr;
-    if (moves && count > 0) {
-        int best = SEARCH_VALUE_MIN;
-        for (int k = 0; k < count; k++) {
-            const int v = negamax(next, moves[k], depth - 1);
-            if (v > best)
-                best = v;
-        }
-        value = next == side ? best : -best;
-    } else {
-        // The leaf, or a position whose next mover has no stones.
-        value = ops.evaluate(side);
+    int next, count;
+    int** moves = enter(side, move, depth, next, count);
+    if (!moves)
+        return leave(side, move, ops.evaluate(side));
+    int best = SEARCH_VALUE_MIN;
+    for (int k = 0; k < count; k++) {
+        const int v = negamax(next, moves[k], depth - 1);
+        if (v > best)
+            best = v;
     }
-    ops.unplay(side, move);
-    ops.pop();
-    return value;
+    return leave(side, move, next == side ? best : -best);
 }
 
 // As negamax, but a reply that reaches the window's far edge stops the
@@ -46,37 +61,29 @@ int negamax(int side, int* move, int depth)
 // window is this one mirrored and negated.
 int alphabeta(int side, int* move, int depth, int alpha, int beta)
 {
-    ops.push();
-    const int next = ops.play(side, move);
-    int value;
-    int count = 0;
-    int** moves = depth != 0 ? ops.generate(next, count) : nullptr;
-    if (moves && count > 0) {
-        // Ordered only where the replies have replies of their own: at the
-        // last ply the ordering costs more than the cut-offs it brings.
-        if (ops.order && depth > 1)
-            ops.order(next, moves, count);
-        const bool again = next == side;
-        int low = again ? alpha : -beta;
-        const int high = again ? beta : -alpha;
-        int best = SEARCH_VALUE_MIN;
-        for (int k = 0; k < count; k++) {
-            const int v = alphabeta(next, moves[k], depth - 1, low, high);
-            if (v > best) {
-                best = v;
-                if (best >= high)
-                    break;
-                if (best > low)
-                    low = best;
-            }
+    int next, count;
+    int** moves = enter(side, move, depth, next, count);
+    if (!moves)
+        return leave(side, move, ops.evaluate(side));
+    // Ordered only where the replies have replies of their own: at the last
+    // ply the ordering costs more than the cut-offs it brings.
+    if (ops.order && depth > 1)
+        ops.order(next, moves, count);
+    const bool again = next == side;
+    int low = again ? alpha : -beta;
+    const int high = again ? beta : -alpha;
+    int best = SEARCH_VALUE_MIN;
+    for (int k = 0; k < count; k++) {
+        const int v = alphabeta(next, moves[k], depth - 1, low, high);
+        if (v > best) {
+            best = v;
+            if (best >= high)
+                break;
+            if (best > low)
+                low = best;
         }
-        value = again ? best : -best;
-    } else {
-        value = ops.evaluate(side);
     }
-    ops.unplay(side, move);
-    ops.pop();
-    return value;
+    return leave(side, move, again ? best : -best);
 }
 
 namespace {
