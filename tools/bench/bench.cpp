@@ -1,8 +1,8 @@
 // Search benchmark: the full-width reference and the game's pruned search side
 // by side, for both rule sets, 4 and 8 stones per pit and levels 1 to 10, from
 // the start and from a fixed set of mid-game positions: play calls and time
-// per search of each, their ratios, and the time the pruned search would take
-// on the Wiz. Prints a Markdown table and a summary of the goals.
+// per search of each, their ratios, and the time each would take on the Wiz
+// (estimated). Prints a Markdown table and a summary of the goals.
 //
 //   mancala_bench [--max-level N] [--budget PLAYS]
 //   mancala_bench --one full|pruned POSITION LEVEL REPEAT
@@ -59,8 +59,8 @@ const BenchPosition positions[] = {
 // order, evaluate, pop and the search itself) divided by its play calls, as
 // tools/bench/arm-instructions counts them on the armel build. Measured from
 // every benchmark position (full width at level 6, pruned at level 8) and
-// from the starts (levels 7 and 10): full width 169 to 212, pruned 229 to
-// 315; the estimate takes the most, rounded up. The pruned search's plays
+// from the starts (levels 7 and 10): full width 167 to 211, pruned 227 to
+// 313; the estimate takes the most, rounded up. The pruned search's plays
 // cost more because it orders moves and has fewer leaves per inner node.
 // The Wiz's ARM926EJ-S at 533 MHz takes about 1.5 cycles an instruction with
 // its caches hitting.
