@@ -409,11 +409,8 @@ TEST(SearchModel, OrderingRanksMovesByWhatPlayingThemGains)
 // the game does. From random positions (the seed is printed on failure), every
 // pit the game accepts is played on the real board and on the model, and the
 // two boards, the mover's gain and the side to move next must agree.
-void no_step() {}
-
 TEST(SearchModel, PlaysEveryMoveAsTheGameDoes)
 {
-    set_animation_step(no_step);
     const char* text = getenv("MANCALA_MODEL_SEED");
     const unsigned first = text ? static_cast<unsigned>(strtoul(text, nullptr, 10)) : 20240612u;
     int compared = 0;
@@ -467,7 +464,6 @@ TEST(SearchModel, PlaysEveryMoveAsTheGameDoes)
             compared++;
         }
     }
-    set_animation_step(nullptr);
     EXPECT_GT(compared, 5000);
 }
 
