@@ -54,8 +54,8 @@ int search_evaluate(int side);
 
 // ---- The game-tree search ---------------------------------------------------------
 // The operations the search is handed; moves are opaque references to ints.
-// The benchmark fills it field by name beside a check of its size, so that
-// a field added here stops that build until it is filled there too.
+// search_model_operations fills it field by name beside a check of its size,
+// so that a field added here stops the build until it is filled there too.
 struct SearchCallbacks {
     void (*push)();
     void (*pop)();
@@ -84,7 +84,9 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta);
 // pruned one, the tests hold it against the full-width one.
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
-// The game's search: the operations of the current rule set, pruned.
+// The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
+SearchCallbacks search_model_operations(int rules);
+// The game's search: the model's operations of the current rule set, pruned.
 int* run_search(int side, int depth);
 
 // ---- The computer's turn ------------------------------------------------------------

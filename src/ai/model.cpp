@@ -289,3 +289,21 @@ int search_evaluate(int side)
     const SearchFrame& f = search_frames[search_top];
     return int(f.store[side]) - int(f.store[side ^ 1]);
 }
+
+// Every operation named: a new one in SearchCallbacks changes its size and
+// stops the build here until it is filled in too.
+SearchCallbacks search_model_operations(int rules)
+{
+    static_assert(sizeof(SearchCallbacks) == 7 * sizeof(void (*)()),
+                  "SearchCallbacks has changed: fill every operation below");
+    const bool awari = rules == RULES_AWARI;
+    SearchCallbacks ops{};
+    ops.push = search_push;
+    ops.pop = search_pop;
+    ops.generate = search_generate;
+    ops.play = awari ? search_play_awari : search_play_mancala;
+    ops.unplay = search_unplay;
+    ops.evaluate = search_evaluate;
+    ops.order = awari ? search_order_awari : search_order_mancala;
+    return ops;
+}

@@ -5,8 +5,6 @@
 // board; moves are opaque references passed back to the operations.
 #include "ai/ai.h"
 
-#include "core/core.h"
-
 #include <cstdlib>
 
 namespace {
@@ -133,19 +131,4 @@ int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth)
 {
     return best_move(callbacks, side, depth, false);
-}
-
-int* run_search(int side, int depth)
-{
-    const bool awari = game.game_rules == RULES_AWARI;
-    SearchCallbacks callbacks = {
-        search_push,
-        search_pop,
-        search_generate,
-        awari ? search_play_awari : search_play_mancala,
-        search_unplay,
-        search_evaluate,
-        awari ? search_order_awari : search_order_mancala,
-    };
-    return search_best_move(&callbacks, side, depth);
 }

@@ -66,10 +66,10 @@ int counted_evaluate(int side)
 const SearchCallbacks* counting(int rules)
 {
     static SearchCallbacks callbacks;
-    real_play = rules == RULES_AWARI ? search_play_awari : search_play_mancala;
-    callbacks = {search_push,   search_pop,       search_generate,
-                 counted_play,  search_unplay,    counted_evaluate,
-                 rules == RULES_AWARI ? search_order_awari : search_order_mancala};
+    callbacks = search_model_operations(rules);
+    real_play = callbacks.play;
+    callbacks.play = counted_play;
+    callbacks.evaluate = counted_evaluate;
     play_calls = 0;
     evaluate_calls = 0;
     return &callbacks;

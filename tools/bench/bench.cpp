@@ -84,23 +84,14 @@ int counted_play(int side, int* move)
     return real_play(side, move);
 }
 
-// The game's operations for the position's rule set, every one named: a new
-// operation in SearchCallbacks changes its size and stops the build here
-// until it is filled in too.
+// The game's operations for the position's rule set, with play counted
+// when asked.
 SearchCallbacks callbacks_for(const BenchPosition& p, bool counted)
 {
-    static_assert(sizeof(SearchCallbacks) == 7 * sizeof(void (*)()),
-                  "SearchCallbacks has changed: fill every operation below");
-    const bool awari = p.rules == RULES_AWARI;
-    real_play = awari ? search_play_awari : search_play_mancala;
-    SearchCallbacks c{};
-    c.push = search_push;
-    c.pop = search_pop;
-    c.generate = search_generate;
-    c.play = counted ? counted_play : real_play;
-    c.unplay = search_unplay;
-    c.evaluate = search_evaluate;
-    c.order = awari ? search_order_awari : search_order_mancala;
+    SearchCallbacks c = search_model_operations(p.rules);
+    real_play = c.play;
+    if (counted)
+        c.play = counted_play;
     return c;
 }
 
