@@ -2,11 +2,14 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
-# The handheld build: cross-compiled for ARMv5TE, tested under qemu-arm.
+# The handheld's back end cross-compiled for ARMv5TE with Debian's armel
+# compiler and tested under qemu-arm, and the program for the Wiz itself (its
+# old ABI, glibc 2.3 and SDL 1.2), which is what the package holds.
 ARM_BUILD ?= build-arm
 ARM_SYSROOT ?= /opt/mancala-armel
+WIZ_BUILD ?= build-wiz
 
-.PHONY: all deps build run test test-sanitize arm-deps arm-build test-arm wiz-package clean
+.PHONY: all deps build run test test-sanitize arm-deps arm-build test-arm wiz-build wiz-package clean
 
 all: build
 
@@ -45,24 +48,25 @@ arm-build: arm-deps
 	@echo "$(ARM_SYSROOT)" >$(ARM_BUILD)/armel-root
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 
-# The zip a player unpacks onto the SD card's game folder, checked once built.
-define package_wiz
-	@scripts/package-wiz $(ARM_BUILD) $(ARM_BUILD)/mancala-wiz.zip
-	@tests/package/wiz_package_test.sh $(ARM_BUILD)/mancala-wiz.zip
-endef
+# The Wiz program: the root it links against (sources fetched and libraries
+# built once, in $(WIZ_BUILD)), then the program and its package (no unit
+# tests: nothing here runs the console's ABI).
+wiz-build:
+	@JOBS=$(JOBS) scripts/wiz-third-party $(WIZ_BUILD)
+	@cmake -S . -B $(WIZ_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake \
+		-DWIZ_ROOT=$(abspath $(WIZ_BUILD))/root >/dev/null
+	@cmake --build $(WIZ_BUILD) --target wiz_package -j $(JOBS)
 
-# Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then the launcher package and its check,
-# once the game's icon is there (`make wiz-package` insists on it).
+# Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then
+# the Wiz package and its check.
 test-arm: arm-build
 	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS) --timeout 300
-ifneq ($(wildcard assets/icon.png),)
-	$(package_wiz)
-else
-	@echo "test-arm: no assets/icon.png yet, so the Wiz package is not built"
-endif
+	@$(MAKE) --no-print-directory wiz-package
 
-wiz-package: arm-build
-	$(package_wiz)
+# The zip a player unpacks onto the SD card's game folder (made by the Wiz
+# build), checked by its CTest test.
+wiz-package: wiz-build
+	ctest --test-dir $(WIZ_BUILD) --output-on-failure
 
 clean:
-	rm -rf $(BUILD) build-sanitize $(ARM_BUILD)
+	rm -rf $(BUILD) build-sanitize $(ARM_BUILD) $(WIZ_BUILD)

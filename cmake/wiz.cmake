@@ -1,42 +1,84 @@
-# Cross build for the GP2X Wiz itself with a Wiz SDK toolchain: a compiler
-# prefix and the sysroot holding the handheld's own libraries (SDL 1.2,
-# SDL_image 1.2, libpng 1.2). Both are cache variables:
-#   cmake -S . -B build-wiz -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake \
-#     -DWIZ_TOOLCHAIN_PREFIX=/opt/openwiz/toolchain/bin/arm-openwiz-linux-gnu- \
-#     -DWIZ_SYSROOT=/opt/openwiz/toolchain/arm-openwiz-linux-gnu/sys-root
+# Cross build for the GP2X Wiz itself: a program its own loader, C library and
+# SDL accept. The console runs the old ARM ABI ("APCS-GNU", soft-float,
+# doubles in little-endian word order) on an ARM926EJ-S, with glibc 2.3.6
+# (loader /lib/ld-linux.so.2) and SDL 1.2.13. GCC dropped that ABI in 4.8, so
+# Debian's clang compiles for it and Debian's lld links, against the root that
+# scripts/wiz-third-party makes in the build folder (WIZ_ROOT): the start-up
+# code, zlib, libpng and the PNG loader built with these same flags, and the
+# stand-ins for the console's libc.so.6, libm.so.6 and libSDL-1.2.so.0.
+#   scripts/wiz-third-party build-wiz
+#   cmake -S . -B build-wiz -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake -DWIZ_ROOT=$PWD/build-wiz/root
+# (`make wiz-package` does both.) The tests are left out: nothing here runs
+# an old-ABI program; the armel build (cmake/armel.cmake) runs them under qemu.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 
-set(WIZ_TOOLCHAIN_PREFIX "/opt/openwiz/toolchain/bin/arm-openwiz-linux-gnu-" CACHE STRING
-  "Path and prefix of the Wiz toolchain's programs (the part before gcc, g++, strip)")
-set(WIZ_SYSROOT "/opt/openwiz/toolchain/arm-openwiz-linux-gnu/sys-root" CACHE PATH
-  "Sysroot with the Wiz's headers and libraries")
+set(WIZ_ROOT "${CMAKE_BINARY_DIR}/root" CACHE PATH "The Wiz root made by scripts/wiz-third-party")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WIZ_ROOT)
+# The checks compile only: a program links only against the finished root.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-# Compiler checks read this file again in projects of their own: hand them
-# the same choices, or they would set the environment for the default paths.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WIZ_TOOLCHAIN_PREFIX WIZ_SYSROOT)
+set(CMAKE_C_COMPILER clang)
+set(CMAKE_CXX_COMPILER clang++)
+set(triple armv5te-unknown-linux-gnu)
+set(CMAKE_C_COMPILER_TARGET ${triple})
+set(CMAKE_CXX_COMPILER_TARGET ${triple})
+set(CMAKE_AR arm-linux-gnueabi-ar CACHE FILEPATH "")
+set(CMAKE_RANLIB arm-linux-gnueabi-ranlib CACHE FILEPATH "")
+set(CMAKE_STRIP arm-linux-gnueabi-strip CACHE FILEPATH "")
+set(CMAKE_LINKER ld.lld CACHE FILEPATH "")
 
-set(CMAKE_C_COMPILER ${WIZ_TOOLCHAIN_PREFIX}gcc)
-set(CMAKE_CXX_COMPILER ${WIZ_TOOLCHAIN_PREFIX}g++)
-set(CMAKE_STRIP ${WIZ_TOOLCHAIN_PREFIX}strip CACHE FILEPATH "")
-set(CMAKE_SYSROOT ${WIZ_SYSROOT})
-set(CMAKE_C_FLAGS_INIT "-march=armv5te -mtune=arm926ej-s")
-set(CMAKE_CXX_FLAGS_INIT "-march=armv5te -mtune=arm926ej-s")
-# The handheld's C++ runtime predates C++17: carry our own.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libstdc++ -static-libgcc")
+# The old ABI: arguments and 64-bit members 4-byte aligned, int-sized enums,
+# soft-float calls; the processor's instructions stop at ARMv5TE (Tag_CPU_arch
+# v5TE). Unlike the old GCC, clang does not round every struct up to 4 bytes;
+# no struct that the game shares with the console's libraries (SDL's surfaces,
+# rectangles, events and pixel formats, struct stat) changes by it.
+# Fixed-address code (the old loader knows no PIE), no stack protector or
+# fortified calls (glibc 2.3 has neither __stack_chk_fail nor most __*_chk),
+# no unwind tables and no C++ runtime: the game needs no exceptions, RTTI or
+# thread-safe static guards.
+set(wiz_flags "-mabi=apcs-gnu -mfloat-abi=soft -mcpu=arm926ej-s -fno-pic -fno-pie \
+-fno-stack-protector -U_FORTIFY_SOURCE -fno-unwind-tables -fno-asynchronous-unwind-tables")
+set(CMAKE_C_FLAGS_INIT "${wiz_flags}")
+set(CMAKE_CXX_FLAGS_INIT "${wiz_flags} -fno-exceptions -fno-rtti")
 
-set(CMAKE_FIND_ROOT_PATH ${WIZ_SYSROOT})
+# Headers: clang's own, then the armel cross compiler's C++ and C library
+# headers (glibc's, which the root's start-up code and helpers make fit the
+# old C library), never the build machine's /usr/include.
+execute_process(COMMAND clang -print-resource-dir OUTPUT_VARIABLE clang_resource
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(armel /usr/arm-linux-gnueabi)
+file(GLOB libstdcxx_headers LIST_DIRECTORIES true ${armel}/include/c++/*)
+list(GET libstdcxx_headers -1 libstdcxx_headers)
+set(c_headers ${clang_resource}/include ${armel}/include)
+set(CMAKE_C_FLAGS_INIT "${CMAKE_C_FLAGS_INIT} -nostdinc")
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT} -nostdinc -nostdinc++")
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${c_headers})
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${libstdcxx_headers} ${libstdcxx_headers}/arm-linux-gnueabi
+  ${libstdcxx_headers}/backward ${c_headers})
+
+# A program is linked by lld itself, as nothing of the build machine's may
+# come in: cmake/wiz-link-rules.cmake (read after the compiler's own rules)
+# says how. The loader is the old one, the symbol table the classic hash table
+# it reads, and no RPATH or RUNPATH points into this machine.
+execute_process(COMMAND arm-linux-gnueabi-gcc -print-libgcc-file-name OUTPUT_VARIABLE WIZ_LIBGCC
+  OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/wiz-link-rules.cmake)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-dynamic-linker /lib/ld-linux.so.2 --hash-style=sysv -z norelro \
+--build-id=none -L${WIZ_ROOT}/lib --export-dynamic-symbol=_IO_stdin_used")
+
+set(CMAKE_FIND_ROOT_PATH ${WIZ_ROOT})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# pkg-config reads only the sysroot's .pc files and prefixes their paths.
-set(ENV{PKG_CONFIG_LIBDIR} "${WIZ_SYSROOT}/usr/lib/pkgconfig:${WIZ_SYSROOT}/usr/share/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${WIZ_SYSROOT}")
+# pkg-config reads only the root's .pc files (sdl, SDL_image, libpng).
+set(ENV{PKG_CONFIG_LIBDIR} "${WIZ_ROOT}/lib/pkgconfig")
+unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 unset(ENV{PKG_CONFIG_PATH})
 
-# The handheld back end, and no tests: the sysroot has no GoogleTest and
-# nothing here runs Wiz programs.
 set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop or wiz")
 set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")
+# What this build makes for the player: the package, and its check.
+set(MANCALA_WIZ_PACKAGE ON CACHE BOOL "Make the Wiz package and check it")

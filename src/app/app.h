@@ -10,6 +10,10 @@ extern "C" int SDL_videofd;
 [[noreturn]] void run_startup(int argc, char** argv);
 int init_video();
 void show_splash();
+// Installs how the rules' moves and the end of a game are shown: after every
+// sowing or capture step the game screen is drawn and presented, then the
+// sowing pause; finish_game draws the game screen.
+void install_game_view();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------

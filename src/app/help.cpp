@@ -91,14 +91,14 @@ namespace {
 void draw_help()
 {
     draw_help_backdrop();
-    const uint32_t colour = map_rgb(0, 255, 255);
+    const uint32_t text_colour = map_rgb(colour::CYAN);
     char row[LINE_BUFFER];
     for (int r = 0; r < HELP_ROWS; ++r) {
         // Rows past the end of the text are all spaces and show the backdrop.
         const int line = help_top + r;
         snprintf(row, sizeof row, "%s", line < help_line_count ? help_lines[line] : "");
         pad_text(row, HELP_COLUMNS);
-        draw_text_on_backdrop(0, 10 * r, row, colour);
+        draw_text_on_backdrop(0, 10 * r, row, text_colour);
     }
     flip();
 }

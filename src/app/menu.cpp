@@ -52,12 +52,12 @@ bool gap_after(int item)
 uint32_t item_colour(int item)
 {
     if (item == menu_selection)
-        return map_rgb(0, 255, 255);
+        return map_rgb(colour::CYAN);
     if (item == MENU_EXIT)
-        return map_rgb(255, 0, 0);
+        return map_rgb(colour::RED);
     if (item == MENU_HELP)
-        return map_rgb(0, 255, 0);
-    return map_rgb(192, 192, 192);
+        return map_rgb(colour::GREEN);
+    return map_rgb(colour::GREY);
 }
 
 void value_text(int item, char* text, size_t size)
@@ -111,9 +111,9 @@ After act_on_selection(int step, int32_t* repeat_mask)
     case MENU_SAVE_CONFIG: {
         apply_menu_settings();
         if (save_config() == 0)
-            show_menu_message("File saved !", map_rgb(255, 255, 0));
+            show_menu_message("File saved !", map_rgb(colour::YELLOW));
         else
-            show_menu_message("Can't save file !", map_rgb(255, 0, 0));
+            show_menu_message("Can't save file !", map_rgb(colour::RED));
         clock_delay_ms(MESSAGE_MS);
         return After::Stay;
     }
@@ -126,9 +126,9 @@ After act_on_selection(int step, int32_t* repeat_mask)
 void leave_menu()
 {
     drain_input();
-    fill_screen(map_rgb(0, 0, 0));
+    fill_screen(map_rgb(colour::BLACK));
     flip();
-    fill_screen(map_rgb(0, 0, 0));
+    fill_screen(map_rgb(colour::BLACK));
     flip();
 }
 }  // namespace
@@ -165,35 +165,26 @@ void draw_menu()
     }
 }
 
-// The steps compare signed values, so that a value out of range (only
-// possible through the settings file) also moves back into the cycle.
+// Each counter steps through its setting's range and wraps; the rule set has
+// two values, so any step toggles it.
 void cycle_game_mode(int step)
 {
-    if (step > 0)
-        menu_game_mode = menu_game_mode <= 1 ? menu_game_mode + 1 : 0;
-    else
-        menu_game_mode = menu_game_mode > 0 ? menu_game_mode - 1 : 2;
+    menu_game_mode = step_setting(menu_game_mode, step, GAME_MODE_MIN, GAME_MODE_MAX);
 }
 
 void toggle_game_rules()
 {
-    menu_game_rules = menu_game_rules == 0 ? 1 : 0;
+    menu_game_rules = step_setting(menu_game_rules, 1, GAME_RULES_MIN, GAME_RULES_MAX);
 }
 
 void cycle_init_stones(int step)
 {
-    if (step > 0)
-        menu_init_stones = menu_init_stones <= 7 ? menu_init_stones + 1 : 4;
-    else
-        menu_init_stones = menu_init_stones > 4 ? menu_init_stones - 1 : 8;
+    menu_init_stones = step_setting(menu_init_stones, step, INIT_STONES_MIN, INIT_STONES_MAX);
 }
 
 void cycle_level(int step)
 {
-    if (step > 0)
-        menu_level = menu_level <= 9 ? menu_level + 1 : 1;
-    else
-        menu_level = menu_level > 1 ? menu_level - 1 : 10;
+    menu_level = step_setting(menu_level, step, LEVEL_MIN, LEVEL_MAX);
 }
 
 void apply_menu_settings()
@@ -215,7 +206,7 @@ void apply_and_new_game()
 
 void confirm_exit()
 {
-    show_menu_message("press X to confirm !", map_rgb(255, 0, 0));
+    show_menu_message("press X to confirm !", map_rgb(colour::RED));
     drain_input();
     InputEvent event;
     wait_input(&event);

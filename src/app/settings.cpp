@@ -48,10 +48,10 @@ bool writable(const char* path)
 
 void set_defaults()
 {
-    game.white = map_rgb(255, 255, 255);
+    game.white = map_rgb(colour::WHITE);
     game.init_stones = INIT_STONES_DEFAULT;
     game.level = LEVEL_DEFAULT;
-    game.frame_colour = 0;
+    game.frame_colour = map_rgb(colour::BLACK);
     game.game_mode = GAME_MODE_DEFAULT;
     game.game_rules = GAME_RULES_DEFAULT;
     game.screenshot_requested = 0;

@@ -68,6 +68,21 @@ void show_splash()
     }
 }
 
+namespace {
+void show_animation_step()
+{
+    draw_game();
+    flip();
+    clock_sleep_us(SOW_DELAY_US);
+}
+}  // namespace
+
+void install_game_view()
+{
+    set_animation_step(show_animation_step);
+    set_finish_redraw(draw_game);
+}
+
 void return_to_launcher()
 {
     fclose(stdout);
@@ -86,6 +101,7 @@ void run_startup(int, char**)
         fprintf(stderr, "unable to start the video (%s: %s)\n", video_failure, video_failure_reason);
         fatal_exit(1);
     }
+    install_game_view();
     set_defaults();
     run_game_loop();
 }

@@ -1,6 +1,7 @@
 // The game core: the one game record, the settings and their ranges, the board
-// geometry, legality, sowing and capture, the end of the game. No SDL here: the
-// record's picture fields point to a forward-declared SDL_Surface.
+// geometry, legality, sowing and capture, the end of the game. It depends on
+// nothing but the C library: the record's picture fields point to a
+// forward-declared SDL_Surface, and what a move shows goes through two hooks.
 #pragma once
 #include <cstdint>
 
@@ -23,6 +24,12 @@ constexpr int row_start(int side)
 constexpr int pit_in_row(int side, int p)
 {
     return p >= row_start(side) && p < row_start(side) + COLUMNS;
+}
+// The pit opposite p, in the same screen column of the other row: screen
+// column c shows pit c in South's row and facing_pit(c) in North's.
+constexpr int facing_pit(int p)
+{
+    return PIT_COUNT - 1 - p;
 }
 
 // Pit cells on screen: 50 x 50, column c at x = 10 + 50c, rows at y 56 and 106.
@@ -52,6 +59,14 @@ const char* game_rules_name(int rules);
 constexpr int setting_in_range(int value, int lo, int hi, int fallback)
 {
     return value < lo || value > hi ? fallback : value;
+}
+// One step through [lo, hi], wrapping at both ends: up when step is positive,
+// down otherwise. A value below the range steps up into it one at a time.
+constexpr int step_setting(int value, int step, int lo, int hi)
+{
+    if (step > 0)
+        return value < hi ? value + 1 : lo;
+    return value > lo ? value - 1 : hi;
 }
 
 // Pause after every sowing or capture step of a move, in microseconds.
@@ -108,10 +123,13 @@ void request_resign();
 int play_cursor_move();
 void request_move();
 
-// The animation step after every sowing or capture event: draw_game, flip,
-// then a SOW_DELAY_US sleep through the clock seam.
-void animation_step();
-// Replaces the step that moves take (null puts animation_step back), so that
-// a count over many thousands of moves can tally steps without drawing.
-using AnimationStep = void (*)();
-void set_animation_step(AnimationStep step);
+// ---- How the rules are shown ----------------------------------------------------------
+// The rules sow, capture and count; whoever runs them decides how that is
+// shown. Both hooks do nothing until start-up installs the game's view (the
+// board drawn and presented after every step, then the sowing pause).
+using GameHook = void (*)();
+// Called after every sowing or capture event of a move; null does nothing.
+void set_animation_step(GameHook step);
+// Called by every finish_game, to show the board as the game ends; null does
+// nothing.
+void set_finish_redraw(GameHook redraw);

@@ -42,7 +42,7 @@ int is_cpu_turn()
 
 int column_to_pit(int column)
 {
-    return game.to_move == SOUTH ? column : 11 - column;
+    return game.to_move == SOUTH ? column : facing_pit(column);
 }
 
 void cursor_left()

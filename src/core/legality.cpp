@@ -1,9 +1,10 @@
 // Which pits the side to move may play (with the must-feed rule), when the
 // game is over, the final tally and resignation. Both rule sets share these.
 #include "core/core.h"
-#include "display/display.h"
 
 namespace {
+
+GameHook finish_redraw = nullptr;
 
 int row_sum(int side)
 {
@@ -61,13 +62,19 @@ void final_tally()
     }
 }
 
+void set_finish_redraw(GameHook redraw)
+{
+    finish_redraw = redraw;
+}
+
 // Called on every pass of the game loop while no move can be played; only the
-// first call after the end tallies, later ones just draw.
+// first call after the end tallies, later ones just show the board.
 void finish_game()
 {
     if (game.game_over != 1)
         final_tally();
-    draw_game();
+    if (finish_redraw)
+        finish_redraw();
     if (game.game_over != 1) {
         redraw_needed = 1;
         game.game_over = 1;

@@ -1,16 +1,15 @@
 // Playing one move on the real board: sowing and capture under the Awari and
-// the Mancala rules, each stone and each capture shown as an animation step.
+// the Mancala rules, each stone and each capture an animation step.
 #include "core/core.h"
-#include "display/display.h"
-#include "platform/platform.h"
 
 namespace {
 
-AnimationStep current_step = animation_step;
+GameHook current_step = nullptr;
 
 void step()
 {
-    current_step();
+    if (current_step)
+        current_step();
 }
 
 // Awari: the stores lie outside the path and the origin pit is skipped on a
@@ -71,7 +70,7 @@ void sow_mancala(int origin, int hand)
     }
     if (last < 0)
         return;   // ended in the store: the same side moves again
-    const int opposite = PIT_COUNT - 1 - last;
+    const int opposite = facing_pit(last);
     const int k = game.pits[opposite];
     if (pit_in_row(mover, last) && game.pits[last] == 1 && k > 0) {
         game.pits[last] = 0;
@@ -86,16 +85,9 @@ void sow_mancala(int origin, int hand)
 
 }  // namespace
 
-void animation_step()
+void set_animation_step(GameHook replacement)
 {
-    draw_game();
-    flip();
-    clock_sleep_us(SOW_DELAY_US);
-}
-
-void set_animation_step(AnimationStep replacement)
-{
-    current_step = replacement ? replacement : animation_step;
+    current_step = replacement;
 }
 
 // Plays the pit under the cursor of the side to move. It does not look at

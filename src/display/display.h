@@ -1,19 +1,39 @@
 // The display: the screen surface and its primitives, the built-in font and
 // text, the pictures and the game screen built from them, screenshots.
 #pragma once
+#include "platform/platform.h"
+
 #include <cstdint>
 
-// ---- Screen surface and drawing primitives -----------------------------------------
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 240;
+// ---- The palette ---------------------------------------------------------------------
+// Every colour the game draws, as the RGB triple that map_rgb turns into the
+// screen's pixel value.
+struct Rgb {
+    uint8_t r, g, b;
+};
+namespace colour {
+constexpr Rgb BLACK = {0, 0, 0};            // a missing backdrop, the board outline, leaving the menu
+constexpr Rgb WHITE = {255, 255, 255};      // "CPU Thinking", "North to play", the score line
+constexpr Rgb YELLOW = {255, 255, 0};       // the mode line, "GAME OVER !", "File saved !"
+constexpr Rgb SOUTH_TURN = {0, 240, 240};   // "South to play"
+constexpr Rgb CYAN = {0, 255, 255};         // the highlighted menu item, the help text
+constexpr Rgb GREY = {192, 192, 192};       // the other menu items
+constexpr Rgb GREEN = {0, 255, 0};          // "Help"
+constexpr Rgb RED = {255, 0, 0};            // "Exit", "Can't save file !", "press X to confirm !"
+}  // namespace colour
 
-// Address of pixel (x, y): rows lie 320 pixels apart. Nothing is clipped.
+// ---- Screen surface and drawing primitives -----------------------------------------
+// Address of pixel (x, y): rows lie SCREEN_WIDTH pixels apart. Nothing is clipped.
 uint16_t* pixel_at(int x, int y);
 void fill_screen(uint32_t colour);
 // The border of the box from (x, y) to (x + w, y + h), both corners included.
 void draw_rect(int x, int y, int w, int h, uint32_t colour);
 // The screen's pixel value of an RGB triple, each component cut to 8 bits.
 uint32_t map_rgb(int r, int g, int b);
+inline uint32_t map_rgb(Rgb c)
+{
+    return map_rgb(c.r, c.g, c.b);
+}
 // Presents the finished frame.
 int flip();
 

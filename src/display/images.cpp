@@ -29,7 +29,7 @@ SDL_Surface* draw_backdrop(const char* file, SDL_Surface** field, int* pending)
     if (*field)
         SDL_UpperBlit(*field, nullptr, game.screen, nullptr);
     else
-        fill_screen(map_rgb(0, 0, 0));
+        fill_screen(map_rgb(colour::BLACK));
     return *field;
 }
 

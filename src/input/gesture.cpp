@@ -1,6 +1,6 @@
 // The touch gesture state machine: press, release, tap and swipe, one step
 // per poll, on 32-bit wrapping microseconds.
-#include "input/gesture.h"
+#include "gesture.h"
 
 #include "input/input.h"
 

@@ -3,7 +3,7 @@
 // touch gestures. One SDL event at most per poll; never waits.
 #include "input/input.h"
 
-#include "input/gesture.h"
+#include "gesture.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -16,34 +16,41 @@ constexpr uint32_t RAW_UP_RIGHT = 0x10000;
 constexpr uint32_t RAW_UP_LEFT = 0x20000;
 constexpr uint32_t RAW_DOWN_RIGHT = 0x40000;
 constexpr uint32_t RAW_DOWN_LEFT = 0x80000;
-constexpr int BUTTON_COUNT = 19;
-constexpr uint32_t RAW_BIT[BUTTON_COUNT] = {
-    BTN_UP,          // 0 up
-    RAW_UP_LEFT,     // 1 up-left
-    BTN_LEFT,        // 2 left
-    RAW_DOWN_LEFT,   // 3 down-left
-    BTN_DOWN,        // 4 down
-    RAW_DOWN_RIGHT,  // 5 down-right
-    BTN_RIGHT,       // 6 right
-    RAW_UP_RIGHT,    // 7 up-right
-    BTN_MENU,        // 8 menu / start
-    BTN_SELECT,      // 9 select
-    BTN_L,           // 10 L
-    BTN_R,           // 11 R
-    BTN_A,           // 12 A
-    BTN_B,           // 13 B
-    BTN_X,           // 14 X
-    BTN_Y,           // 15 Y
-    BTN_VOL_UP,      // 16 volume up
-    BTN_VOL_DOWN,    // 17 volume down
-    BTN_CLICK,       // 18 stick click
+struct ButtonBit {
+    Gp2xButton button;
+    uint32_t bit;
 };
+// In the order of the button numbers, so that the number indexes the table.
+constexpr ButtonBit RAW_BIT[GP2X_BUTTON_COUNT] = {
+    {GP2X_BUTTON_UP, BTN_UP},
+    {GP2X_BUTTON_UP_LEFT, RAW_UP_LEFT},
+    {GP2X_BUTTON_LEFT, BTN_LEFT},
+    {GP2X_BUTTON_DOWN_LEFT, RAW_DOWN_LEFT},
+    {GP2X_BUTTON_DOWN, BTN_DOWN},
+    {GP2X_BUTTON_DOWN_RIGHT, RAW_DOWN_RIGHT},
+    {GP2X_BUTTON_RIGHT, BTN_RIGHT},
+    {GP2X_BUTTON_UP_RIGHT, RAW_UP_RIGHT},
+    {GP2X_BUTTON_MENU, BTN_MENU},
+    {GP2X_BUTTON_SELECT, BTN_SELECT},
+    {GP2X_BUTTON_L, BTN_L},
+    {GP2X_BUTTON_R, BTN_R},
+    {GP2X_BUTTON_A, BTN_A},
+    {GP2X_BUTTON_B, BTN_B},
+    {GP2X_BUTTON_X, BTN_X},
+    {GP2X_BUTTON_Y, BTN_Y},
+    {GP2X_BUTTON_VOL_UP, BTN_VOL_UP},
+    {GP2X_BUTTON_VOL_DOWN, BTN_VOL_DOWN},
+    {GP2X_BUTTON_CLICK, BTN_CLICK},
+};
+constexpr bool in_number_order()
+{
+    for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
+        if (RAW_BIT[n].button != n)
+            return false;
+    return true;
+}
+static_assert(in_number_order(), "RAW_BIT lists the buttons in the order of their numbers");
 constexpr uint32_t PUBLISHED_BITS = 0x7FFF;
-
-// The touch position is kept within the screen, so that a drag that leaves
-// the desktop window reports its edge.
-constexpr int SCREEN_W = 320;
-constexpr int SCREEN_H = 240;
 
 uint32_t now_us;     // time of the current poll, wrapping at 2^32
 uint32_t held_raw;   // one bit per held button number
@@ -51,12 +58,12 @@ bool took_event;     // whether the last poll took an SDL event
 
 void set_button(int number, int down)
 {
-    if (number < 0 || number >= BUTTON_COUNT)
+    if (number < 0 || number >= GP2X_BUTTON_COUNT)
         return;
     if (down)
-        held_raw |= RAW_BIT[number];
+        held_raw |= RAW_BIT[number].bit;
     else
-        held_raw &= ~RAW_BIT[number];
+        held_raw &= ~RAW_BIT[number].bit;
 }
 
 int32_t published_mask()
@@ -103,11 +110,13 @@ int poll_input(InputEvent* event)
     event->buttons = published_mask();
     event->time_us = int32_t(now_us);
 
+    // The touch position is kept within the screen, so that a drag that
+    // leaves the desktop window reports its edge.
     int x = 0, y = 0;
     int contact = SDL_GetMouseState(&x, &y) != 0;
     platform_window_to_screen(&x, &y);
-    TouchReport report = touch_step(contact, uint16_t(clamp(x, 0, SCREEN_W - 1)),
-                                    uint16_t(clamp(y, 0, SCREEN_H - 1)), now_us);
+    TouchReport report = touch_step(contact, uint16_t(clamp(x, 0, SCREEN_WIDTH - 1)),
+                                    uint16_t(clamp(y, 0, SCREEN_HEIGHT - 1)), now_us);
     event->touch = report.touch;
     event->touch_x = report.x;
     event->touch_y = report.y;

@@ -15,8 +15,6 @@ const uint32_t IDLE_SLICE_US = 5000;
 // game pixel a crisp square, so a click maps back to one game pixel.
 
 namespace {
-constexpr int SCREEN_W = 320;
-constexpr int SCREEN_H = 240;
 constexpr int MIN_SCALE = 2;
 constexpr int MAX_SCALE = 8;
 
@@ -28,7 +26,7 @@ int scale = 1;
 // again: the menu and the help viewer redraw about every 150 ms while nothing
 // happens, and scaling a frame into the window and handing it to the display
 // costs many times more than drawing it.
-uint16_t shown[SCREEN_W * SCREEN_H];
+uint16_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
 bool shown_valid = false;
 
 // The largest whole scale whose window fits in nine tenths of the display,
@@ -38,8 +36,8 @@ int choose_scale()
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
     if (!info || info->current_w <= 0 || info->current_h <= 0)
         return MIN_SCALE;
-    int fit_w = info->current_w * 9 / 10 / SCREEN_W;
-    int fit_h = info->current_h * 9 / 10 / SCREEN_H;
+    int fit_w = info->current_w * 9 / 10 / SCREEN_WIDTH;
+    int fit_h = info->current_h * 9 / 10 / SCREEN_HEIGHT;
     int fit = fit_w < fit_h ? fit_w : fit_h;
     if (fit < MIN_SCALE)
         return MIN_SCALE;
@@ -53,21 +51,38 @@ bool same_format(const SDL_PixelFormat* a, const SDL_PixelFormat* b)
 }
 
 // Copies every pixel of source (320x240, the window's pixel size) into a
-// scale x scale square of the window.
-void scale_into_window(const SDL_Surface* source)
+// scale x scale square of the window: each row is widened once, then copied
+// to the rows below it. Pixel is the window's pixel as an integer type.
+template <typename Pixel>
+void scale_rows(const SDL_Surface* source)
 {
-    const int bytes = window->format->BytesPerPixel;
-    const int row_bytes = SCREEN_W * scale * bytes;
-    for (int y = 0; y < SCREEN_H; ++y) {
-        const Uint8* in = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
+    const int row_bytes = SCREEN_WIDTH * scale * int(sizeof(Pixel));
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+        const Uint8* in_row = static_cast<const Uint8*>(source->pixels) + y * source->pitch;
         Uint8* first = static_cast<Uint8*>(window->pixels) + y * scale * window->pitch;
-        Uint8* out = first;
-        for (int x = 0; x < SCREEN_W; ++x, in += bytes) {
-            for (int k = 0; k < scale; ++k, out += bytes)
-                memcpy(out, in, bytes);
+        Pixel* out = reinterpret_cast<Pixel*>(first);
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            Pixel p;
+            memcpy(&p, in_row + x * sizeof(Pixel), sizeof(Pixel));
+            for (int k = 0; k < scale; ++k)
+                *out++ = p;
         }
         for (int k = 1; k < scale; ++k)
             memcpy(first + k * window->pitch, first, row_bytes);
+    }
+}
+
+// The same for 3-byte pixels, a byte triple at a time.
+struct Pixel24 {
+    Uint8 bytes[3];
+};
+
+void scale_into_window(const SDL_Surface* source)
+{
+    switch (window->format->BytesPerPixel) {
+    case 2: scale_rows<Uint16>(source); break;
+    case 4: scale_rows<Uint32>(source); break;
+    default: scale_rows<Pixel24>(source); break;
     }
 }
 }  // namespace
@@ -87,16 +102,16 @@ SDL_Surface* platform_open_screen()
     // simply carries none.
     if (SDL_Surface* icon = IMG_Load("./icon.png"))
         SDL_WM_SetIcon(icon, nullptr);
-    window = SDL_SetVideoMode(SCREEN_W * scale, SCREEN_H * scale, 16, 0);
+    window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, 0);
     shown_valid = false;
     if (!window)
         return nullptr;
     SDL_Surface* screen =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_W, SCREEN_H, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0xF800, 0x07E0, 0x001F, 0);
     if (!screen)
         return nullptr;
     if (!same_format(screen->format, window->format)) {
-        converted = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_W, SCREEN_H,
+        converted = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, SCREEN_HEIGHT,
                                          window->format->BitsPerPixel, window->format->Rmask,
                                          window->format->Gmask, window->format->Bmask, 0);
         if (!converted)
@@ -107,9 +122,6 @@ SDL_Surface* platform_open_screen()
 
 int platform_present(SDL_Surface* screen)
 {
-    // A surface that is the window itself (as in the unit tests) is shown as it is.
-    if (!window || screen == window)
-        return SDL_Flip(screen);
     if (shown_valid && memcmp(shown, screen->pixels, sizeof shown) == 0)
         return 0;
     memcpy(shown, screen->pixels, sizeof shown);
@@ -135,8 +147,6 @@ int platform_pointer_visible()
 // The input poll keeps the result within the screen, as on the handheld.
 void platform_window_to_screen(int* x, int* y)
 {
-    if (!window)
-        return;
     *x /= scale;
     *y /= scale;
 }
@@ -147,28 +157,28 @@ namespace {
 // The desktop's keys and the GP2X button number each delivers.
 struct KeyButton {
     SDLKey key;
-    int button;
+    Gp2xButton button;
 };
 constexpr KeyButton KEY_BUTTONS[] = {
-    {SDLK_UP, 0},        {SDLK_KP8, 0},        // up
-    {SDLK_KP7, 1},                             // up-left
-    {SDLK_LEFT, 2},      {SDLK_KP4, 2},        // left
-    {SDLK_KP1, 3},                             // down-left
-    {SDLK_DOWN, 4},      {SDLK_KP2, 4},        // down
-    {SDLK_KP3, 5},                             // down-right
-    {SDLK_RIGHT, 6},     {SDLK_KP6, 6},        // right
-    {SDLK_KP9, 7},                             // up-right
-    {SDLK_ESCAPE, 8},    {SDLK_m, 8},          // menu
-    {SDLK_TAB, 9},       {SDLK_BACKSPACE, 9},  // select
-    {SDLK_l, 10},        {SDLK_PAGEUP, 10},    // L
-    {SDLK_r, 11},        {SDLK_PAGEDOWN, 11},  // R
-    {SDLK_a, 12},                              // A
-    {SDLK_b, 13},        {SDLK_RETURN, 13},    // B
-    {SDLK_KP_ENTER, 13}, {SDLK_SPACE, 13},
-    {SDLK_x, 14},                              // X
-    {SDLK_y, 15},                              // Y
-    {SDLK_KP_PLUS, 16},  {SDLK_KP_MINUS, 17},  // volume up, down
-    {SDLK_c, 18},                              // stick click
+    {SDLK_UP, GP2X_BUTTON_UP},           {SDLK_KP8, GP2X_BUTTON_UP},
+    {SDLK_KP7, GP2X_BUTTON_UP_LEFT},
+    {SDLK_LEFT, GP2X_BUTTON_LEFT},       {SDLK_KP4, GP2X_BUTTON_LEFT},
+    {SDLK_KP1, GP2X_BUTTON_DOWN_LEFT},
+    {SDLK_DOWN, GP2X_BUTTON_DOWN},       {SDLK_KP2, GP2X_BUTTON_DOWN},
+    {SDLK_KP3, GP2X_BUTTON_DOWN_RIGHT},
+    {SDLK_RIGHT, GP2X_BUTTON_RIGHT},     {SDLK_KP6, GP2X_BUTTON_RIGHT},
+    {SDLK_KP9, GP2X_BUTTON_UP_RIGHT},
+    {SDLK_ESCAPE, GP2X_BUTTON_MENU},     {SDLK_m, GP2X_BUTTON_MENU},
+    {SDLK_TAB, GP2X_BUTTON_SELECT},      {SDLK_BACKSPACE, GP2X_BUTTON_SELECT},
+    {SDLK_l, GP2X_BUTTON_L},             {SDLK_PAGEUP, GP2X_BUTTON_L},
+    {SDLK_r, GP2X_BUTTON_R},             {SDLK_PAGEDOWN, GP2X_BUTTON_R},
+    {SDLK_a, GP2X_BUTTON_A},
+    {SDLK_b, GP2X_BUTTON_B},             {SDLK_RETURN, GP2X_BUTTON_B},
+    {SDLK_KP_ENTER, GP2X_BUTTON_B},      {SDLK_SPACE, GP2X_BUTTON_B},
+    {SDLK_x, GP2X_BUTTON_X},
+    {SDLK_y, GP2X_BUTTON_Y},
+    {SDLK_KP_PLUS, GP2X_BUTTON_VOL_UP},  {SDLK_KP_MINUS, GP2X_BUTTON_VOL_DOWN},
+    {SDLK_c, GP2X_BUTTON_CLICK},
 };
 }  // namespace
 
@@ -177,5 +187,5 @@ int platform_key_button(int sdl_key)
     for (const KeyButton& k : KEY_BUTTONS)
         if (k.key == sdl_key)
             return k.button;
-    return -1;
+    return GP2X_BUTTON_NONE;
 }

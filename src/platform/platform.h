@@ -5,6 +5,37 @@
 
 struct SDL_Surface;
 
+// ---- The screen and the console's buttons --------------------------------------
+// The game's picture: 320 x 240 pixels of 16 bits, on every platform.
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+
+// The GP2X button numbers, as the console's joystick 0 delivers them; the
+// desktop's keys deliver the same numbers through its key table.
+enum Gp2xButton {
+    GP2X_BUTTON_NONE = -1,
+    GP2X_BUTTON_UP = 0,
+    GP2X_BUTTON_UP_LEFT = 1,
+    GP2X_BUTTON_LEFT = 2,
+    GP2X_BUTTON_DOWN_LEFT = 3,
+    GP2X_BUTTON_DOWN = 4,
+    GP2X_BUTTON_DOWN_RIGHT = 5,
+    GP2X_BUTTON_RIGHT = 6,
+    GP2X_BUTTON_UP_RIGHT = 7,
+    GP2X_BUTTON_MENU = 8,   // also called Start
+    GP2X_BUTTON_SELECT = 9,
+    GP2X_BUTTON_L = 10,
+    GP2X_BUTTON_R = 11,
+    GP2X_BUTTON_A = 12,
+    GP2X_BUTTON_B = 13,
+    GP2X_BUTTON_X = 14,
+    GP2X_BUTTON_Y = 15,
+    GP2X_BUTTON_VOL_UP = 16,
+    GP2X_BUTTON_VOL_DOWN = 17,
+    GP2X_BUTTON_CLICK = 18,   // the stick pressed in
+    GP2X_BUTTON_COUNT = 19,
+};
+
 // ---- Time -----------------------------------------------------------------
 // Every sleep and every clock reading of the game goes through these four,
 // so that a test can play without really waiting and count the pauses.
@@ -34,7 +65,7 @@ void set_clock_hooks(const ClockHooks* hooks);
 // The idle slice in microseconds: a few milliseconds on the desktop, the
 // shortest sleep its kernel gives on the handheld.
 extern const uint32_t IDLE_SLICE_US;
-// Opens the display and returns the 320x240 16-bit surface the game draws into
+// Opens the display and returns the screen surface the game draws into
 // (null when the video mode cannot be set). The handheld's is the real screen;
 // the desktop's is presented integer-scaled in a larger window.
 SDL_Surface* platform_open_screen();
@@ -45,5 +76,5 @@ int platform_present(SDL_Surface* screen);
 int platform_pointer_visible();
 // Turns a pointer position of the window into game screen pixels.
 void platform_window_to_screen(int* x, int* y);
-// The GP2X button number (0..18) that a key delivers, or -1 for none.
+// The GP2X button number that a key delivers, or GP2X_BUTTON_NONE.
 int platform_key_button(int sdl_key);

@@ -9,7 +9,7 @@ const uint32_t IDLE_SLICE_US = 10000;
 
 SDL_Surface* platform_open_screen()
 {
-    return SDL_SetVideoMode(320, 240, 16, 0);
+    return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);
 }
 
 int platform_present(SDL_Surface* screen)
@@ -30,5 +30,5 @@ void platform_window_to_screen(int*, int*)
 // The handheld has no keyboard: its buttons arrive as joystick events.
 int platform_key_button(int)
 {
-    return -1;
+    return GP2X_BUTTON_NONE;
 }

@@ -5,52 +5,28 @@
 #include "ai/ai.h"
 #include "core/core.h"
 
+#include "support/board.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
-#include <vector>
 
 namespace {
 
-using Pits = std::vector<int>;
-
 void set_up(int rules, int to_move, const Pits& pits, int level = 1)
 {
-    SDL_Surface* screen = game.screen;
-    game = GameContext{};
-    game.screen = screen;
-    game.init_stones = 4;
-    new_game();
+    set_position({rules, to_move, 0, pits, {0, 0}});
     game.game_mode = MODE_CPU_VS_CPU;
-    game.game_rules = rules;
     game.level = level;
-    game.to_move = to_move;
-    for (int p = 0; p < PIT_COUNT; p++)
-        game.pits[p] = pits[p];
-    redraw_needed = 0;
 }
 
-Pits pits_now()
-{
-    return Pits(game.pits, game.pits + PIT_COUNT);
-}
-
-int stones_in_play()
-{
-    int total = game.store[SOUTH] + game.store[NORTH];
-    for (int pit : game.pits)
-        total += pit;
-    return total;
-}
-
-// Moves are animated on the real screen with the shipped pictures, and a
-// clock counts the pauses instead of sleeping.
-class ComputerTurn : public GameScreenTest {
+// A clock counts the pauses instead of sleeping, and the moves' animation
+// steps are counted instead of shown.
+class ComputerTurn : public ::testing::Test {
 protected:
     FakeClock clock;
+    ShownCounter shown;
 };
 
 TEST_F(ComputerTurn, PausesThenPlaysTheChosenColumn)
@@ -61,7 +37,8 @@ TEST_F(ComputerTurn, PausesThenPlaysTheChosenColumn)
     ASSERT_FALSE(clock.sleeps.empty());
     EXPECT_EQ(clock.sleeps.front(), CPU_PAUSE_US);
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
-    EXPECT_EQ(clock.count(SOW_DELAY_US), 4 + 2);   // four stones, two captures
+    EXPECT_EQ(shown.steps, 4 + 2);   // four stones, two captures
+    EXPECT_EQ(clock.sleeps.size(), 1u) << "the steps are the view's to show";
     EXPECT_EQ(game.cursor[SOUTH], 3);
     EXPECT_EQ(pits_now(), (Pits{1, 0, 0, 0, 1, 1, 0, 0, 5, 0, 0, 1}));
     EXPECT_EQ(game.store[SOUTH], 5);
@@ -107,12 +84,13 @@ TEST_F(ComputerTurn, RefusedChoiceFallsBackToTheNextColumnToTheRight)
 
         srand(seed);
         clock.sleeps.clear();
+        shown.steps = 0;
         EXPECT_EQ(computer_turn(), 1);
         EXPECT_EQ(game.cursor[NORTH], 1);
         EXPECT_EQ(pits_now(), (Pits{1, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 1}));
         EXPECT_EQ(game.to_move, SOUTH);
         EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
-        EXPECT_EQ(clock.count(SOW_DELAY_US), 2);   // the refused tries show nothing
+        EXPECT_EQ(shown.steps, 2);   // the refused tries show nothing
     }
 }
 
@@ -139,6 +117,7 @@ TEST_F(ComputerTurn, DoesNothingWhenThereIsNothingToPlay)
             clock.sleeps.clear();
             EXPECT_EQ(computer_turn(), 0);
             EXPECT_TRUE(clock.sleeps.empty()) << "no pause";
+            EXPECT_EQ(shown.steps, 0);
             EXPECT_EQ(game.cursor[SOUTH], 2);
             EXPECT_EQ(game.cursor[NORTH], 4);
             EXPECT_EQ(pits_now(), c.pits);
@@ -158,7 +137,7 @@ TEST_F(ComputerTurn, MancalaExtraTurnKeepsTheMove)
     EXPECT_EQ(game.cursor[SOUTH], 5);
     EXPECT_EQ(game.store[SOUTH], 1);
     EXPECT_EQ(game.to_move, SOUTH);
-    EXPECT_EQ(clock.count(SOW_DELAY_US), 0);
+    EXPECT_EQ(shown.steps, 0);
 }
 
 TEST_F(ComputerTurn, LevelOutsideTheMenusRangeSearchesAtTheDefaultLevel)

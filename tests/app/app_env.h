@@ -13,12 +13,6 @@
 #include <string>
 #include <vector>
 
-// GP2X button numbers.
-namespace button {
-constexpr int UP = 0, LEFT = 2, DOWN = 4, RIGHT = 6, UP_RIGHT = 7, MENU = 8, SELECT = 9, L = 10,
-              A = 12, B = 13, X = 14;
-}
-
 inline void push_button(int number, bool down)
 {
     SDL_Event event{};
@@ -109,21 +103,32 @@ struct SteppingClock {
     static void sleep(uint32_t us) { now_ms += us / 1000; }
 };
 
+// No event pending and no button held in the input poll, whatever an earlier
+// test left behind (nothing can be, before SDL is up).
+inline void release_all_buttons()
+{
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
+        push_button(n, false);
+    InputEvent input;
+    for (int n = 0; n < GP2X_BUTTON_COUNT; ++n)
+        poll_input(&input);
+}
+
 // Every test starts in a copy of the shipped files, on the dummy screen with no event pending, no button
-// held, the defaults set and a new game, and the shell's state as at start.
-struct ShellTest : ::testing::Test {
+// held, the defaults set and a new game, the game's view installed as at
+// start-up, and the shell's state as at start.
+struct ShellTest : InRunFolder {
     void SetUp() override
     {
         open_test_screen();
         select_font_6x10();
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-        }
-        for (int n = 0; n <= 18; ++n)
-            push_button(n, false);
-        InputEvent input;
-        for (int n = 0; n <= 18; ++n)
-            poll_input(&input);
+        install_game_view();
+        release_all_buttons();
         game.game_mode = MODE_HUMAN_VS_CPU;
         game.game_rules = RULES_AWARI;
         game.level = 1;
@@ -134,7 +139,4 @@ struct ShellTest : ::testing::Test {
         menu_selection = MENU_BACK;
         game_loop_start();
     }
-    FakeClock clock;
-    TempDir dir{true};   // the shipped pictures and texts, the working directory
-    WorkingDir here{dir.path};
 };

@@ -3,25 +3,18 @@
 #include "app_env.h"
 
 #include "ai/ai.h"
+#include "support/board.h"
 
 #include <sys/stat.h>
 
 namespace {
 
-struct GameLoop : ShellTest {
-    int stones_on_board() const
-    {
-        int sum = game.store[0] + game.store[1];
-        for (int p = 0; p < PIT_COUNT; ++p)
-            sum += game.pits[p];
-        return sum;
-    }
-};
+struct GameLoop : ShellTest {};
 
 TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
 {
-    push_press(button::B);
-    push_button(button::L, true);
+    push_press(GP2X_BUTTON_B);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.pits[0], 0);
     EXPECT_EQ(game.to_move, NORTH);
@@ -31,7 +24,7 @@ TEST_F(GameLoop, HumanMovesThenTheComputerAnswersAtTheNextPass)
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
     EXPECT_EQ(game.to_move, SOUTH);
-    EXPECT_EQ(stones_on_board(), 48);
+    EXPECT_EQ(stones_in_play(), 48);
     EXPECT_EQ(pending_events(), 0);
 }
 
@@ -39,10 +32,10 @@ TEST_F(GameLoop, MoveButtonActsOncePerPress)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
     // B, then A pressed and let go while B is still held, then B let go.
-    push_button(button::B, true);
-    push_press(button::A);
-    push_button(button::B, false);
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_B, true);
+    push_press(GP2X_BUTTON_A);
+    push_button(GP2X_BUTTON_B, false);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.to_move, NORTH);
     game_loop_pass();   // drains B and A, then L does nothing
@@ -55,7 +48,7 @@ TEST_F(GameLoop, HeldDirectionRepeatsAfterTheRepeatTime)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
     const uint32_t pressed_ms = clock.now_ms;
-    push_button(button::LEFT, true);
+    push_button(GP2X_BUTTON_LEFT, true);
     game_loop_pass();
     EXPECT_EQ(game.cursor[SOUTH], 5);
     game_loop_pass();   // the redraw, then the same report: too soon
@@ -96,7 +89,7 @@ TEST_F(GameLoop, WaitingRestsBetweenEmptyPollsButNotWithinABurst)
         int polls = 0;
         clock.on_reading = [&] {
             if (++polls == c.motions + c.rests + 1)
-                push_button(button::LEFT, true);
+                push_button(GP2X_BUTTON_LEFT, true);
         };
         clock.sleeps.clear();
         const uint32_t start_ms = clock.now_ms;
@@ -107,72 +100,76 @@ TEST_F(GameLoop, WaitingRestsBetweenEmptyPollsButNotWithinABurst)
         EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
         EXPECT_EQ(clock.now_ms - start_ms, c.rests * IDLE_SLICE_US / 1000);
         EXPECT_EQ(pending_events(), 0);
-        push_button(button::LEFT, false);
+        push_button(GP2X_BUTTON_LEFT, false);
         InputEvent input;
         poll_input(&input);
     }
 }
 
-TEST_F(GameLoop, QuickPressesOfOneDirectionAreLostButOfTwoAreNot)
+struct QuickPresses {
+    int first, second, cursor;
+};
+
+struct GameLoopQuickPresses : GameLoop, ::testing::WithParamInterface<QuickPresses> {};
+
+TEST_P(GameLoopQuickPresses, OfOneDirectionAreLostButOfTwoAreNot)
 {
-    struct Case {
-        int first, second, cursor;
-    } cases[] = {
-        {button::LEFT, button::RIGHT, 0},
-        {button::LEFT, button::LEFT, 5},
-        {button::RIGHT, button::RIGHT, 1},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        game.game_mode = MODE_HUMAN_VS_HUMAN;
-        push_press(c.first);
-        push_button(c.second, true);
-        push_button(button::L, true);   // ends the pass when the second press is lost
-        while (pending_events() > 0)
-            game_loop_pass();
-        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
-    }
+    const QuickPresses& c = GetParam();
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    push_press(c.first);
+    push_button(c.second, true);
+    push_button(GP2X_BUTTON_L, true);   // ends the pass when the second press is lost
+    while (pending_events() > 0)
+        game_loop_pass();
+    EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.first << " then " << c.second;
 }
 
-TEST_F(GameLoop, ChordsFirstMatchWins)
+INSTANTIATE_TEST_SUITE_P(Directions, GameLoopQuickPresses,
+                         ::testing::Values(QuickPresses{GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, 0},
+                                           QuickPresses{GP2X_BUTTON_LEFT, GP2X_BUTTON_LEFT, 5},
+                                           QuickPresses{GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, 1}));
+
+struct Chord {
+    int held[2];   // GP2X_BUTTON_NONE where only one is held
+    bool moved;
+    int cursor;
+    const char* what;
+};
+
+void PrintTo(const Chord& c, std::ostream* out)
 {
-    struct Case {
-        int held[2];
-        bool moved;
-        int cursor;
-        const char* what;
-    } cases[] = {
-        {{button::LEFT, button::B}, true, 5, "LEFT then B: moves after the cursor step"},
-        {{button::X, -1}, true, 0, "X plays"},
-        {{button::L, button::LEFT}, false, 0, "LEFT with L does nothing"},
-        {{button::UP_RIGHT, -1}, false, 0, "a diagonal does nothing"},
-        {{button::UP, -1}, false, 0, "UP does nothing"},
-        {{button::SELECT, -1}, false, 0, "SELECT does nothing"},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        game.game_mode = MODE_HUMAN_VS_HUMAN;
-        for (int n : c.held)
-            if (n >= 0)
-                push_button(n, true);
-        while (pending_events() > 0)
-            game_loop_pass();
-        EXPECT_EQ(game.to_move == NORTH, c.moved) << c.what;
-        EXPECT_EQ(game.cursor[SOUTH], c.cursor) << c.what;
-        for (int n : c.held)
-            if (n >= 0)
-                push_button(n, false);
-        InputEvent input;
-        while (pending_events() > 0)
-            poll_input(&input);
-    }
+    *out << c.what;
 }
+
+struct GameLoopChords : GameLoop, ::testing::WithParamInterface<Chord> {};
+
+TEST_P(GameLoopChords, FirstMatchWins)
+{
+    const Chord& c = GetParam();
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    for (int n : c.held)
+        if (n != GP2X_BUTTON_NONE)
+            push_button(n, true);
+    while (pending_events() > 0)
+        game_loop_pass();
+    EXPECT_EQ(game.to_move == NORTH, c.moved);
+    EXPECT_EQ(game.cursor[SOUTH], c.cursor);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, GameLoopChords,
+    ::testing::Values(Chord{{GP2X_BUTTON_LEFT, GP2X_BUTTON_B}, true, 5, "LEFT then B: moves after the cursor step"},
+                      Chord{{GP2X_BUTTON_X, GP2X_BUTTON_NONE}, true, 0, "X plays"},
+                      Chord{{GP2X_BUTTON_L, GP2X_BUTTON_LEFT}, false, 0, "LEFT with L does nothing"},
+                      Chord{{GP2X_BUTTON_UP_RIGHT, GP2X_BUTTON_NONE}, false, 0, "a diagonal does nothing"},
+                      Chord{{GP2X_BUTTON_UP, GP2X_BUTTON_NONE}, false, 0, "UP does nothing"},
+                      Chord{{GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false, 0, "SELECT does nothing"}));
 
 TEST_F(GameLoop, MenuButtonOpensTheMenuAndTheViewIsRedrawnAfter)
 {
-    push_press(button::MENU);
-    push_press(button::B);   // "Back to game"
-    push_button(button::L, true);
+    push_press(GP2X_BUTTON_MENU);
+    push_press(GP2X_BUTTON_B);   // "Back to game"
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();   // the first redraw, then the menu
     EXPECT_EQ(redraw_needed, 1);
     EXPECT_EQ(pending_events(), 1);
@@ -203,7 +200,7 @@ TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
     int polls = 0;
     clock.on_reading = [&] {
         if (++polls == 4)
-            push_button(button::LEFT, true);
+            push_button(GP2X_BUTTON_LEFT, true);
     };
     const int cursor = game.cursor[game.to_move];
     game_loop_pass();
@@ -227,8 +224,8 @@ TEST_F(GameLoop, ComputersExtraTurnFollowsAtOnceAndLeavesTheInputToTheHuman)
     game.pits[10] = 1;   // then the only move left, which ends it
     game.to_move = NORTH;
     game.cursor[SOUTH] = 2;
-    push_press(button::LEFT);
-    push_button(button::L, true);   // ends a pass that would wait
+    push_press(GP2X_BUTTON_LEFT);
+    push_button(GP2X_BUTTON_L, true);   // ends a pass that would wait
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
     EXPECT_EQ(game.store[NORTH], 1);
@@ -253,7 +250,7 @@ TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
     game_loop_pass();   // South has nothing to play: tallied, shown, no poll
     EXPECT_EQ(game.game_over, 1);
     EXPECT_EQ(game.store[SOUTH], 24);
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.store[SOUTH], 24);
     EXPECT_EQ(pending_events(), 0);
@@ -264,7 +261,7 @@ TEST_F(GameLoop, ScreenshotIsServedFirst)
     mkdir("scr", 0755);
     game.screenshot_number = 3;
     game.screenshot_requested = 1;
-    push_button(button::L, true);
+    push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
     EXPECT_EQ(game.screenshot_requested, 0);
     EXPECT_EQ(game.screenshot_number, 4);

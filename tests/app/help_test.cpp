@@ -156,10 +156,10 @@ struct HelpViewer : ShellTest {
     // Opens the viewer with these presses queued, then MENU.
     void view(std::initializer_list<int> presses)
     {
-        push_button(button::L, false);   // no button held: the opening's wait ends
+        push_button(GP2X_BUTTON_L, false);   // no button held: the opening's wait ends
         for (int n : presses)
             push_press(n);
-        push_press(button::MENU);
+        push_press(GP2X_BUTTON_MENU);
         EXPECT_EQ(show_help(), 1);
         EXPECT_EQ(pending_events(), 0);
     }
@@ -223,16 +223,16 @@ TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
         text += "line " + std::to_string(i) + "\n";
     write_file("help.txt", text);
     // B still held as the viewer opens: DOWN pressed meanwhile is not acted on.
-    push_button(button::B, true);
-    push_press(button::DOWN);
-    push_button(button::B, false);
-    view({button::DOWN});
+    push_button(GP2X_BUTTON_B, true);
+    push_press(GP2X_BUTTON_DOWN);
+    push_button(GP2X_BUTTON_B, false);
+    view({GP2X_BUTTON_DOWN});
     EXPECT_EQ(help_top, 1);
     // MENU held with another button: the viewer returns once both are let go.
-    push_button(button::L, false);   // no button held: the opening's wait ends
-    push_button(button::MENU, true);
-    push_press(button::DOWN);
-    push_button(button::MENU, false);
+    push_button(GP2X_BUTTON_L, false);   // no button held: the opening's wait ends
+    push_button(GP2X_BUTTON_MENU, true);
+    push_press(GP2X_BUTTON_DOWN);
+    push_button(GP2X_BUTTON_MENU, false);
     EXPECT_EQ(show_help(), 1);
     EXPECT_EQ(pending_events(), 0);
     EXPECT_EQ(help_top, 1);

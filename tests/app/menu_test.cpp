@@ -106,14 +106,16 @@ TEST_F(MenuApply, NewLevelOrModeKeepsTheGame)
     EXPECT_FALSE(game_restarted());
 }
 
-TEST_F(MenuApply, NewRulesOrStonesStartANewGame)
+TEST_F(MenuApply, NewRulesStartANewGame)
 {
     menu_game_rules = RULES_MANCALA;
     apply_menu_settings();
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
     EXPECT_TRUE(game_restarted());
+}
 
-    SetUp();
+TEST_F(MenuApply, NewStonesStartANewGame)
+{
     menu_init_stones = 6;
     apply_menu_settings();
     EXPECT_EQ(game.init_stones, 6);
@@ -221,11 +223,11 @@ struct MenuButtons : ShellTest {
     {
         menu_selection = selection;
         // The menu waits for released buttons as it opens, as after the MENU press.
-        push_button(button::L, false);
+        push_button(GP2X_BUTTON_L, false);
         for (int n : presses)
             push_press(n);
         if (leave_with_a)
-            push_press(button::A);
+            push_press(GP2X_BUTTON_A);
         EXPECT_EQ(open_menu(), 1);
         EXPECT_EQ(pending_events(), 0);
     }
@@ -233,7 +235,7 @@ struct MenuButtons : ShellTest {
 
 TEST_F(MenuButtons, BackToGameLeavesAtOnceOntoABlackScreen)
 {
-    run_menu(MENU_BACK, {button::B}, false);
+    run_menu(MENU_BACK, {GP2X_BUTTON_B}, false);
     EXPECT_FALSE(game_restarted());
     int lit = 0;
     for (int y = 0; y < 240; ++y)
@@ -244,16 +246,16 @@ TEST_F(MenuButtons, BackToGameLeavesAtOnceOntoABlackScreen)
 
 TEST_F(MenuButtons, HighlightWrapsAtBothEnds)
 {
-    run_menu(MENU_GAME_MODE, {button::UP});
+    run_menu(MENU_GAME_MODE, {GP2X_BUTTON_UP});
     EXPECT_EQ(menu_selection, MENU_EXIT);
-    run_menu(MENU_EXIT, {button::DOWN});
+    run_menu(MENU_EXIT, {GP2X_BUTTON_DOWN});
     EXPECT_EQ(menu_selection, MENU_GAME_MODE);
 }
 
 TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
 {
     game.level = 5;
-    run_menu(MENU_LEVEL, {button::UP_RIGHT, button::MENU}, false);
+    run_menu(MENU_LEVEL, {GP2X_BUTTON_UP_RIGHT, GP2X_BUTTON_MENU}, false);
     EXPECT_EQ(menu_selection, MENU_INIT_STONES);
     EXPECT_EQ(game.level, 5);
 }
@@ -261,14 +263,14 @@ TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
 TEST_F(MenuButtons, MenuAppliesNewLevelToTheGameUnderWay)
 {
     game.level = 10;
-    run_menu(MENU_LEVEL, {button::RIGHT, button::MENU}, false);
+    run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU}, false);
     EXPECT_EQ(game.level, 1);
     EXPECT_FALSE(game_restarted());
 }
 
 TEST_F(MenuButtons, MenuAppliesNewStonesWithANewGame)
 {
-    run_menu(MENU_INIT_STONES, {button::RIGHT, button::RIGHT, button::MENU}, false);
+    run_menu(MENU_INIT_STONES, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU}, false);
     EXPECT_EQ(game.init_stones, 6);
     EXPECT_TRUE(game_restarted());
     EXPECT_EQ(game.pits[7], 6);
@@ -276,34 +278,39 @@ TEST_F(MenuButtons, MenuAppliesNewStonesWithANewGame)
 
 TEST_F(MenuButtons, ALeavesWithoutApplying)
 {
-    run_menu(MENU_INIT_STONES, {button::RIGHT});
-    run_menu(MENU_GAME_RULES, {button::X});
+    run_menu(MENU_INIT_STONES, {GP2X_BUTTON_RIGHT});
+    run_menu(MENU_GAME_RULES, {GP2X_BUTTON_X});
     EXPECT_EQ(game.init_stones, 4);
     EXPECT_EQ(game.game_rules, RULES_AWARI);
     EXPECT_FALSE(game_restarted());
 }
 
-TEST_F(MenuButtons, ActionItemsApplyAndLeave)
+TEST_F(MenuButtons, ScreenshotItemAsksForAShotAndLeaves)
 {
-    run_menu(MENU_SCREENSHOT, {button::B}, false);
+    run_menu(MENU_SCREENSHOT, {GP2X_BUTTON_B}, false);
     EXPECT_EQ(game.screenshot_requested, 1);
+}
 
-    SetUp();
-    run_menu(MENU_RESIGN, {button::B}, false);
+TEST_F(MenuButtons, ResignItemAsksForTheEndAndLeaves)
+{
+    run_menu(MENU_RESIGN, {GP2X_BUTTON_B}, false);
     EXPECT_EQ(game.game_over, 2);
+}
 
-    SetUp();
-    run_menu(MENU_NEW_GAME, {button::LEFT}, false);
+TEST_F(MenuButtons, NewGameItemRestartsAndLeaves)
+{
+    run_menu(MENU_NEW_GAME, {GP2X_BUTTON_LEFT}, false);
     EXPECT_TRUE(game_restarted());
+}
 
-    // Resigning with changed rules starts a new game, which clears it.
-    SetUp();
+TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
+{
     menu_selection = MENU_GAME_RULES;
-    push_button(button::L, false);
-    push_press(button::B);
+    push_button(GP2X_BUTTON_L, false);
+    push_press(GP2X_BUTTON_B);
     for (int i = 0; i < 6; ++i)
-        push_press(button::DOWN);
-    push_press(button::B);
+        push_press(GP2X_BUTTON_DOWN);
+    push_press(GP2X_BUTTON_B);
     EXPECT_EQ(open_menu(), 1);
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
     EXPECT_EQ(game.game_over, 0);
@@ -351,8 +358,8 @@ struct SaveConfig : MenuButtons {
 TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 {
     message_colour = map_rgb(255, 255, 0);
-    run_menu(MENU_LEVEL, {button::RIGHT, button::DOWN, button::DOWN, button::DOWN, button::DOWN,
-                          button::DOWN, button::DOWN, button::B});
+    run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
     EXPECT_EQ(read_file("mancala.cfg"),
@@ -362,8 +369,8 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
 {
     message_colour = map_rgb(255, 255, 0);
-    run_menu(MENU_GAME_RULES, {button::B, button::DOWN, button::DOWN, button::DOWN, button::DOWN,
-                               button::DOWN, button::DOWN, button::DOWN, button::DOWN, button::B});
+    run_menu(MENU_GAME_RULES, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_TRUE(new_game_during_message);
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
@@ -373,20 +380,20 @@ TEST_F(SaveConfig, SaysWhenTheFileCannotBeWritten)
 {
     mkdir("mancala.cfg", 0755);   // not a file: opening it for writing fails
     message_colour = map_rgb(255, 0, 0);
-    run_menu(MENU_SAVE_CONFIG, {button::B});
+    run_menu(MENU_SAVE_CONFIG, {GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("Can't save file !"));
 }
 
 TEST_F(MenuButtons, ExitNeedsXTwice)
 {
     // Another button goes back to the menu.
-    run_menu(MENU_EXIT, {button::X, button::B});
+    run_menu(MENU_EXIT, {GP2X_BUTTON_X, GP2X_BUTTON_B});
     EXPECT_EXIT(
         {
             menu_selection = MENU_EXIT;
-            push_button(button::L, false);
-            push_press(button::X);
-            push_press(button::X);
+            push_button(GP2X_BUTTON_L, false);
+            push_press(GP2X_BUTTON_X);
+            push_press(GP2X_BUTTON_X);
             open_menu();
         },
         ::testing::ExitedWithCode(0), "");
@@ -399,12 +406,12 @@ TEST_F(MenuButtons, HelpOpensAndComesBack)
         text += "line " + std::to_string(i) + "\n";
     write_file("help.txt", text);
     help_line_count = -1;
-    run_menu(MENU_HELP, {button::B, button::DOWN, button::DOWN, button::RIGHT, button::MENU});
+    run_menu(MENU_HELP, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU});
     EXPECT_EQ(help_line_count, 100);
     EXPECT_EQ(help_top, 26);
     EXPECT_EQ(menu_selection, MENU_HELP);
     // The place is kept for the next opening.
-    run_menu(MENU_HELP, {button::B, button::UP, button::MENU});
+    run_menu(MENU_HELP, {GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_MENU});
     EXPECT_EQ(help_top, 25);
 }
 
@@ -460,7 +467,7 @@ TEST_F(MenuDrawing, HeldButtonsComeBackOnlyAfterTheRepeatTime)
     for (uint32_t start : {1000u, 4294900u}) {
         SCOPED_TRACE(start);
         SteppingClock steps(start);
-        push_button(button::RIGHT, true);
+        push_button(GP2X_BUTTON_RIGHT, true);
         InputEvent event;
         int32_t mask = 0;
         uint32_t time = 0;
@@ -481,7 +488,7 @@ TEST_F(MenuDrawing, HeldButtonsComeBackOnlyAfterTheRepeatTime)
         at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);   // held
         at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);
         const uint32_t release_ms = SteppingClock::now_ms + 8;
-        steps.press_at(release_ms, button::RIGHT, false);
+        steps.press_at(release_ms, GP2X_BUTTON_RIGHT, false);
         at = next(0, release_ms * 1000u, 0, slice_us);   // let go: at the next poll
         next(0, at, repeat_window, repeat_window + slice_us);   // nothing held: the redraw's pace
     }
@@ -512,13 +519,13 @@ TEST_F(MenuDrawing, RepeatWaitRestsOnlyAfterEmptyPolls)
         for (int i = 0; i < c.motions; ++i)
             push_motion();
         if (c.press_at_poll == 1)
-            push_button(button::DOWN, true);
+            push_button(GP2X_BUTTON_DOWN, true);
         // Without a press, one comes far too late, should the wait never end.
         const int arrival = c.press_at_poll > 0 ? c.press_at_poll : 1000;
         int polls = 0;
         clock.on_reading = [&] {
             if (++polls == arrival && arrival > 1)
-                push_button(button::DOWN, true);
+                push_button(GP2X_BUTTON_DOWN, true);
         };
         InputEvent event;
         int32_t mask = 0;
@@ -529,7 +536,7 @@ TEST_F(MenuDrawing, RepeatWaitRestsOnlyAfterEmptyPolls)
         EXPECT_EQ(clock.count(IDLE_SLICE_US), c.rests);
         EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
         EXPECT_EQ(pending_events(), 0);
-        push_button(button::DOWN, false);
+        push_button(GP2X_BUTTON_DOWN, false);
         poll_input(&event);
     }
 }
@@ -537,10 +544,10 @@ TEST_F(MenuDrawing, RepeatWaitRestsOnlyAfterEmptyPolls)
 TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 {
     SteppingClock steps(1000);
-    steps.press_at(1010, button::B, true);   // steps at 1010, 1161, 1312 and 1463
-    steps.press_at(1500, button::B, false);
-    steps.press_at(1600, button::A, true);
-    steps.press_at(1601, button::A, false);
+    steps.press_at(1010, GP2X_BUTTON_B, true);   // steps at 1010, 1161, 1312 and 1463
+    steps.press_at(1500, GP2X_BUTTON_B, false);
+    steps.press_at(1600, GP2X_BUTTON_A, true);
+    steps.press_at(1601, GP2X_BUTTON_A, false);
     menu_selection = MENU_LEVEL;
     game.level = 5;
     EXPECT_EQ(open_menu(), 1);

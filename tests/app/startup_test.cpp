@@ -4,35 +4,87 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "support/board.h"
 
 namespace {
 
-struct Splash : ShellTest {};
+struct SplashCase {
+    int pressed;   // GP2X_BUTTON_NONE: nothing
+    int pauses;
+};
 
-TEST_F(Splash, EndsAtOnceOnXOrSelectAndWaitsFiveSecondsOtherwise)
+struct Splash : ShellTest, ::testing::WithParamInterface<SplashCase> {};
+
+TEST_P(Splash, EndsAtOnceOnXOrSelectAndWaitsFiveSecondsOtherwise)
 {
-    struct Case {
-        int pressed;   // -1: nothing
-        int pauses;
-    } cases[] = {
-        {button::X, 0}, {button::SELECT, 0}, {-1, 50}, {button::B, 50}, {button::MENU, 50},
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        clock.sleeps.clear();
-        if (c.pressed >= 0)
-            push_button(c.pressed, true);
-        show_splash();
-        EXPECT_EQ(clock.count(100000), c.pauses) << "button " << c.pressed;
-        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.pauses));
+    const SplashCase& c = GetParam();
+    if (c.pressed != GP2X_BUTTON_NONE)
+        push_button(c.pressed, true);
+    show_splash();
+    EXPECT_EQ(clock.count(100000), c.pauses);
+    EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.pauses));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Splash,
+                         ::testing::Values(SplashCase{GP2X_BUTTON_X, 0}, SplashCase{GP2X_BUTTON_SELECT, 0},
+                                           SplashCase{GP2X_BUTTON_NONE, 50}, SplashCase{GP2X_BUTTON_B, 50},
+                                           SplashCase{GP2X_BUTTON_MENU, 50}));
+
+// The view start-up installs for the rules: every step of a move is drawn as
+// the board then stands before its pause, and the end of a game is drawn.
+struct GameView : ShellTest {
+    std::vector<uint16_t> screen_now() const
+    {
+        const uint16_t* p = pixel_at(0, 0);
+        return std::vector<uint16_t>(p, p + SCREEN_WIDTH * SCREEN_HEIGHT);
     }
+    // Whether the screen shows what draw_game makes of the record now.
+    bool shows_the_board()
+    {
+        const std::vector<uint16_t> shown = screen_now();
+        draw_game();
+        return screen_now() == shown;
+    }
+};
+
+TEST_F(GameView, EveryStepIsDrawnBeforeItsPause)
+{
+    // A Mancala capture: two stones sown, then the last pit and the opposite
+    // one emptied, each a step of its own.
+    set_position({RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}});
+    game.cursor[SOUTH] = 1;
+    fill_screen(0);
+    int drawn_at_pause = 0;
+    clock.on_sleep = [&](uint32_t) { drawn_at_pause += shows_the_board(); };
+    ASSERT_EQ(play_cursor_move(), 1);
+    EXPECT_EQ(clock.count(SOW_DELAY_US), 4);
+    EXPECT_EQ(clock.sleeps.size(), 4u);
+    EXPECT_EQ(drawn_at_pause, 4);
+}
+
+TEST_F(GameView, EveryEndOfGameCallIsDrawnWithoutAPause)
+{
+    // South's row is empty: the first call tallies and draws the board as it
+    // stood before the game was marked over; later calls draw it as it ends.
+    set_position({RULES_AWARI, SOUTH, 0, {0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 4, 0}, {0, 0}});
+    fill_screen(0);
+    finish_game();
+    const std::vector<uint16_t> first = screen_now();
+    game.game_over = 0;
+    EXPECT_TRUE(shows_the_board());
+    game.game_over = 1;
+    for (int call = 1; call < 3; ++call) {
+        fill_screen(0);
+        finish_game();
+        EXPECT_TRUE(shows_the_board()) << "call " << call;
+        EXPECT_NE(screen_now(), first) << "the status line now reads GAME OVER";
+    }
+    EXPECT_TRUE(clock.sleeps.empty());
 }
 
 // init_video opens the video itself, so these run without the test screen.
-struct Video : ::testing::Test {
-    FakeClock clock;
-    TempDir dir{true};
-    WorkingDir here{dir.path};
+struct Video : InRunFolder {
+    void SetUp() override { release_all_buttons(); }
 };
 
 TEST_F(Video, OpensThe16BitScreenAndShowsTheSplash)

@@ -47,9 +47,12 @@ TEST(GameRecord, FieldsLieInTheirOrder)
     EXPECT_EQ(sizeof(GameContext), first_pointer + 20 * p);
 }
 
+// Read before main, and so before any test has run.
+const int redraw_needed_at_start = redraw_needed;
+
 TEST(GameRecord, RedrawIsAskedForAtStart)
 {
-    EXPECT_EQ(redraw_needed, 1);
+    EXPECT_EQ(redraw_needed_at_start, 1);
 }
 
 TEST(NewGame, SetsUpTheBoardAndKeepsSettings)

@@ -2,75 +2,22 @@
 // tally, sowing and capture under Awari and Mancala with their animation.
 #include "core/core.h"
 
-#include "display/display.h"
-#include "support/test_env.h"
+#include "support/board.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Pits = std::vector<int>;
-
-// A board to start from. Stones go where the case puts them; the rest of the
-// record is that of a new game.
-struct Position {
-    int rules;
-    int to_move;
-    int game_over;
-    Pits pits;              // pits 0..11
-    int store[2];
+// The rules run on their own: what a move would show is only counted.
+class RulesTest : public ::testing::Test {
+protected:
+    ShownCounter shown;
 };
-
-void set_up(const Position& at)
-{
-    SDL_Surface* screen = game.screen;
-    game = GameContext{};
-    game.screen = screen;
-    game.init_stones = 4;
-    new_game();
-    game.game_rules = at.rules;
-    game.to_move = at.to_move;
-    game.game_over = at.game_over;
-    for (int p = 0; p < PIT_COUNT; ++p)
-        game.pits[p] = at.pits[p];
-    game.store[SOUTH] = at.store[SOUTH];
-    game.store[NORTH] = at.store[NORTH];
-    redraw_needed = 0;
-}
-
-Pits pits_now()
-{
-    return Pits(game.pits, game.pits + PIT_COUNT);
-}
-
-const Pits NEW_GAME = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
-
-// A colour no picture of the board uses: the screen is filled with it before
-// an operation, and anything drawn afterwards shows as a pixel of another.
-constexpr uint16_t UNDRAWN = 0x0841;
-
-void mark_screen()
-{
-    fill_screen(UNDRAWN);
-}
-
-bool screen_drawn()
-{
-    for (int y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int x = 0; x < SCREEN_WIDTH; ++x)
-            if (*pixel_at(x, y) != UNDRAWN)
-                return true;
-    return false;
-}
-
-// Rules are played on the real screen with the shipped pictures.
-using RulesTest = GameScreenTest;
 
 // ---- Legality and end of game -------------------------------------------------------
 
@@ -157,9 +104,7 @@ class EndOfGame : public RulesTest, public ::testing::WithParamInterface<EndCase
 TEST_P(EndOfGame, Case)
 {
     const EndCase& c = GetParam();
-    set_up(c.at);
-    FakeClock clock;
-    mark_screen();
+    set_position(c.at);
     int result = -1;
     switch (c.action) {
     case LEGAL: result = is_legal_pit(c.pit); break;
@@ -168,7 +113,6 @@ TEST_P(EndOfGame, Case)
     case FINISH_AGAIN:
         finish_game();
         redraw_needed = 0;
-        mark_screen();
         finish_game();
         break;
     case RESIGN: request_resign(); break;
@@ -190,11 +134,11 @@ TEST_P(EndOfGame, Case)
     EXPECT_EQ(game.to_move, c.action == RESIGN_THEN_NEW ? SOUTH : c.at.to_move);
     EXPECT_EQ(game.game_over, c.game_over_after);
     EXPECT_EQ(redraw_needed, c.redraw_after);
-    EXPECT_TRUE(clock.sleeps.empty()) << "the end of a game is not animated";
-    // finish_game draws the board on every call, also once the game is over;
-    // the other operations draw nothing.
-    const bool finishes = c.action == FINISH || c.action == FINISH_AGAIN || c.action == RESIGN_THEN_PASS;
-    EXPECT_EQ(screen_drawn(), finishes);
+    EXPECT_EQ(shown.steps, 0) << "the end of a game is not animated";
+    // finish_game shows the board on every call, also once the game is over;
+    // the other operations show nothing.
+    const int finishes = c.action == FINISH_AGAIN ? 2 : c.action == FINISH || c.action == RESIGN_THEN_PASS;
+    EXPECT_EQ(shown.finishes, finishes);
 }
 
 std::string case_name(const char* name)
@@ -227,7 +171,7 @@ struct MoveCase {
     int store_after[2];
     int to_move_after;
     int redraw_after;
-    int steps;          // animation steps, each with one SOW_DELAY_US sleep
+    int steps;          // animation steps
 };
 
 const MoveCase MOVE_CASES[] = {
@@ -309,11 +253,9 @@ class Sowing : public RulesTest, public ::testing::WithParamInterface<MoveCase> 
 TEST_P(Sowing, Case)
 {
     const MoveCase& c = GetParam();
-    set_up(c.at);
+    set_position(c.at);
     game.cursor[c.at.to_move] = c.column;
     game.cursor[c.at.to_move ^ 1] = 3;
-    FakeClock clock;
-    mark_screen();
     int result = -1;
     if (c.action == PLAY)
         result = play_cursor_move();
@@ -326,9 +268,8 @@ TEST_P(Sowing, Case)
     EXPECT_EQ(game.to_move, c.to_move_after);
     EXPECT_EQ(game.game_over, c.at.game_over) << "a move never changes game_over";
     EXPECT_EQ(redraw_needed, c.redraw_after);
-    EXPECT_EQ(clock.count(SOW_DELAY_US), c.steps);
-    EXPECT_EQ(static_cast<int>(clock.sleeps.size()), c.steps) << "no other pause";
-    EXPECT_EQ(screen_drawn(), c.steps > 0) << "each step draws; a move without steps draws nothing";
+    EXPECT_EQ(shown.steps, c.steps);
+    EXPECT_EQ(shown.finishes, 0);
     EXPECT_EQ(game.cursor[c.at.to_move], c.column) << "a move leaves the cursors alone";
     EXPECT_EQ(game.cursor[c.at.to_move ^ 1], 3);
 }
@@ -345,7 +286,19 @@ INSTANTIATE_TEST_SUITE_P(Rules, Sowing, ::testing::ValuesIn(MOVE_CASES),
 struct Frame {
     Pits pits;
     int store[2];
+    bool operator==(const Frame& o) const
+    {
+        return pits == o.pits && store[SOUTH] == o.store[SOUTH] && store[NORTH] == o.store[NORTH];
+    }
 };
+
+void PrintTo(const Frame& f, std::ostream* out)
+{
+    for (int n : f.pits)
+        *out << n << ' ';
+    *out << "stores " << f.store[SOUTH] << ' ' << f.store[NORTH];
+}
+
 std::vector<Frame>* frames = nullptr;
 
 void record_frame()
@@ -353,76 +306,68 @@ void record_frame()
     frames->push_back({pits_now(), {game.store[SOUTH], game.store[NORTH]}});
 }
 
-class AnimationFrames : public RulesTest {
+struct FramesCase {
+    const char* name;
+    Position at;
+    int column;
+    std::vector<Frame> frames;
+};
+
+const FramesCase FRAMES_CASES[] = {
+    // The stone dropped into the store is shown with the pit after it.
+    {"MancalaStoreStoneIsShownWithThePitAfterIt",
+     {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1}, {0, 0}}, 4,
+     {{{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}, {0, 0}}, {{0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1}, {1, 0}}}},
+    // A capture empties the last pit, then the opposite one.
+    {"MancalaCaptureEmptiesTheLastPitThenTheOppositeOne",
+     {RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}}, 1,
+     {{{0, 0, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}},
+      {{0, 0, 1, 1, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}},
+      {{0, 0, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {1, 0}},
+      {{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {6, 0}}}},
+    // Awari captures one pit a step, walking back.
+    {"AwariCapturesOnePitPerStepWalkingBack",
+     {RULES_AWARI, SOUTH, 0, {1, 1, 1, 1, 1, 3, 0, 1, 2, 1, 1, 1}, {0, 0}}, 5,
+     {{{1, 1, 1, 1, 1, 0, 1, 1, 2, 1, 1, 1}, {0, 0}},
+      {{1, 1, 1, 1, 1, 0, 1, 2, 2, 1, 1, 1}, {0, 0}},
+      {{1, 1, 1, 1, 1, 0, 1, 2, 3, 1, 1, 1}, {0, 0}},
+      {{1, 1, 1, 1, 1, 0, 1, 2, 0, 1, 1, 1}, {3, 0}},
+      {{1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1}, {5, 0}}}},
+};
+
+class AnimationFrames : public ::testing::TestWithParam<FramesCase> {
 protected:
     void SetUp() override
     {
-        RulesTest::SetUp();
         frames = &shown;
         set_animation_step(record_frame);
     }
     void TearDown() override
     {
-        RulesTest::TearDown();
+        set_animation_step(nullptr);
         frames = nullptr;
     }
     std::vector<Frame> shown;
 };
 
-TEST_F(AnimationFrames, MancalaStoreStoneIsShownWithThePitAfterIt)
+TEST_P(AnimationFrames, ShowTheBoardAsItStandsAtEachStep)
 {
-    set_up({RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 1}, {0, 0}});
-    game.cursor[SOUTH] = 4;
+    const FramesCase& c = GetParam();
+    set_position(c.at);
+    game.cursor[c.at.to_move] = c.column;
     ASSERT_EQ(play_cursor_move(), 1);
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].pits, (Pits{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(shown[0].store[SOUTH], 0);
-    EXPECT_EQ(shown[1].pits, (Pits{0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(shown[1].store[SOUTH], 1);
+    EXPECT_EQ(shown, c.frames);
 }
 
-TEST_F(AnimationFrames, MancalaCaptureEmptiesTheLastPitThenTheOppositeOne)
+void PrintTo(const FramesCase& c, std::ostream* out)
 {
-    set_up({RULES_MANCALA, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}});
-    game.cursor[SOUTH] = 1;
-    ASSERT_EQ(play_cursor_move(), 1);
-    ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[1].pits, (Pits{0, 0, 1, 1, 0, 0, 0, 0, 5, 0, 0, 0}));
-    EXPECT_EQ(shown[2].pits, (Pits{0, 0, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0}));
-    EXPECT_EQ(shown[2].store[SOUTH], 1);
-    EXPECT_EQ(shown[3].pits, (Pits{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(shown[3].store[SOUTH], 6);
+    *out << c.name;
 }
 
-TEST_F(AnimationFrames, AwariCapturesOnePitPerStepWalkingBack)
-{
-    set_up({RULES_AWARI, SOUTH, 0, {1, 1, 1, 1, 1, 3, 0, 1, 2, 1, 1, 1}, {0, 0}});
-    game.cursor[SOUTH] = 5;
-    ASSERT_EQ(play_cursor_move(), 1);
-    ASSERT_EQ(shown.size(), 5u);
-    EXPECT_EQ(shown[0].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 1, 2, 1, 1, 1}));
-    EXPECT_EQ(shown[2].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 2, 3, 1, 1, 1}));
-    EXPECT_EQ(shown[3].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 2, 0, 1, 1, 1}));
-    EXPECT_EQ(shown[3].store[SOUTH], 3);
-    EXPECT_EQ(shown[4].pits, (Pits{1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 1, 1}));
-    EXPECT_EQ(shown[4].store[SOUTH], 5);
-}
+INSTANTIATE_TEST_SUITE_P(Rules, AnimationFrames, ::testing::ValuesIn(FRAMES_CASES),
+                         [](const auto& info) { return case_name(info.param.name); });
 
 // ---- Random positions ---------------------------------------------------------------------
-
-int board_sum()
-{
-    int sum = game.store[SOUTH] + game.store[NORTH];
-    for (int p = 0; p < PIT_COUNT; ++p)
-        sum += game.pits[p];
-    return sum;
-}
-
-int steps_taken = 0;
-void count_step()
-{
-    ++steps_taken;
-}
 
 unsigned base_seed()
 {
@@ -434,7 +379,6 @@ unsigned base_seed()
 // columns play nothing, and a game that ends is tallied exactly once.
 TEST_F(RulesTest, RandomGamesKeepEveryStone)
 {
-    set_animation_step(count_step);
     const unsigned first = base_seed();
     int ended = 0;
     for (unsigned trial = 0; trial < 400; ++trial) {
@@ -447,8 +391,8 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
         const int most = 1 + static_cast<int>(random() % 16);
         for (int& n : at.pits)
             n = random() % 3 == 0 ? 0 : static_cast<int>(random() % (most + 1));
-        set_up(at);
-        const int total = board_sum();
+        set_position(at);
+        const int total = stones_in_play();
         int moves = 0;
         while (!no_legal_move() && moves < 2000) {
             const int mover = game.to_move;
@@ -458,16 +402,16 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
             const int legal = is_legal_pit(pit);
             const GameContext before = game;
             game.cursor[mover] = column;
-            steps_taken = 0;
+            shown.steps = 0;
             ASSERT_EQ(play_cursor_move(), legal);
             if (!legal) {
                 EXPECT_EQ(pits_now(), Pits(before.pits, before.pits + PIT_COUNT));
                 EXPECT_EQ(game.to_move, mover);
-                EXPECT_EQ(steps_taken, 0);
+                EXPECT_EQ(shown.steps, 0);
                 continue;
             }
             ++moves;
-            ASSERT_EQ(board_sum(), total) << "after move " << moves;
+            ASSERT_EQ(stones_in_play(), total) << "after move " << moves;
             for (int p = 0; p < PIT_COUNT; ++p)
                 ASSERT_GE(game.pits[p], 0) << "pit " << p << " after move " << moves;
             ASSERT_GE(game.store[mover], before.store[mover]);
@@ -475,9 +419,9 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
             if (game.game_rules == RULES_AWARI) {
                 ASSERT_EQ(game.pits[pit], 0) << "the origin pit gets nothing back";
                 ASSERT_EQ(game.to_move, mover ^ 1);
-                ASSERT_GE(steps_taken, hand);
+                ASSERT_GE(shown.steps, hand);
             } else {
-                ASSERT_LE(steps_taken, hand + 2);
+                ASSERT_LE(shown.steps, hand + 2);
                 if (game.to_move == mover) {
                     ASSERT_GT(game.store[mover], before.store[mover]) << "moves again only after a stone in the store";
                 }
@@ -548,8 +492,7 @@ class MovePaths : public RulesTest, public ::testing::WithParamInterface<PathCou
 
 TEST_P(MovePaths, MatchTheFingerprint)
 {
-    set_animation_step(count_step);
-    set_up({GetParam().rules, SOUTH, 0, NEW_GAME, {0, 0}});
+    set_position({GetParam().rules, SOUTH, 0, NEW_GAME, {0, 0}});
     for (int depth = 1; depth <= 7; ++depth)
         EXPECT_EQ(count_paths(depth), GetParam().counts[depth - 1]) << "depth " << depth;
     EXPECT_EQ(pits_now(), NEW_GAME) << "the count leaves the game as it found it";

@@ -19,16 +19,12 @@
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-};
-
 Rgb stone_rgb(int k) { return {static_cast<uint8_t>(16 + 20 * k), static_cast<uint8_t>(220 - 16 * k), 96}; }
 const Rgb DOWN_RGB = {248, 32, 0};
 const Rgb UP_RGB = {0, 32, 248};
 const Rgb BOARD_RGB = {120, 80, 40};
 
-uint16_t colour_of(Rgb c) { return static_cast<uint16_t>(map_rgb(c.r, c.g, c.b)); }
+uint16_t colour_of(Rgb c) { return static_cast<uint16_t>(map_rgb(c)); }
 
 std::string stone_file(int k)
 {

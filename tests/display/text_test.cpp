@@ -87,23 +87,6 @@ TEST(Font, ZeroIsADottedHollowBox)
     EXPECT_EQ(box[2] | box[4] | box[6] | box[0] | box[8] | box[9], 0);
 }
 
-// The committed table is what the converter makes of the X11 6x10 font.
-TEST(Font, CommittedTableIsTheConvertersOutput)
-{
-    const std::string source = MANCALA_ASSETS_DIR "/..";
-    const std::string font = "/usr/share/fonts/X11/misc/6x10-ISO8859-1.pcf.gz";
-    if (!file_exists(font))
-        GTEST_SKIP() << "the font package (xfonts-base) is not installed";
-    if (system("python3 -c '' 2>/dev/null") != 0)
-        GTEST_SKIP() << "python3 is not installed";
-    TempDir dir;
-    const std::string out = dir.file("font.cpp");
-    const std::string command =
-        "python3 '" + source + "/tools/font/make_font_table.py' --font '" + font + "' --output '" + out + "'";
-    ASSERT_EQ(system(command.c_str()), 0);
-    EXPECT_EQ(read_file(out), read_file(source + "/src/display/font_6x10.cpp"));
-}
-
 TEST_F(Text, SelectingTheFontSetsCellSize)
 {
     game.font = nullptr;

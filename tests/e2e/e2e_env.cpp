@@ -98,7 +98,7 @@ int highlighted_row(const Image& view)
     if (view.empty())
         return -1;
     for (int i = 0; i < MENU_ROW_COUNT; ++i)
-        if (!read_text(view, 10, MENU_ROWS[i], 18, colour::SELECTED).empty())
+        if (!read_text(view, 10, MENU_ROWS[i], 18, colour::CYAN).empty())
             return i;
     return -1;
 }
@@ -127,7 +127,7 @@ int highlighted_row(const Image& view)
 
 ::testing::AssertionResult GameTest::menu_on(const std::string& label, int y)
 {
-    return shows(10, y, label, colour::SELECTED);
+    return shows(10, y, label, colour::CYAN);
 }
 
 void GameTest::keep_view(const std::string& name) const

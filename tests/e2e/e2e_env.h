@@ -20,16 +20,6 @@ inline const char* const LEFT = "Left";
 inline const char* const RIGHT = "Right";
 }  // namespace keys
 
-// Text colours as the game draws them.
-namespace colour {
-constexpr Rgb SELECTED = {0, 255, 255};   // the highlighted menu item, help text
-constexpr Rgb ITEM = {192, 192, 192};
-constexpr Rgb YELLOW = {255, 255, 0};     // the mode line, "GAME OVER !", "File saved !"
-constexpr Rgb WHITE = {255, 255, 255};    // "North to play", the score line
-constexpr Rgb SOUTH = {0, 240, 240};      // "South to play"
-constexpr Rgb RED = {255, 0, 0};
-}  // namespace colour
-
 struct GameTest : ::testing::Test {
     explicit GameTest(int screen_w = 1280, int screen_h = 1024);
     void SetUp() override;

@@ -38,7 +38,7 @@ TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
     write_settings(file("mancala.cfg"), 2, 0, 1);
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::MODE, "CPU vs CPU", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "CPU vs CPU", colour::GREY));
     window->key(keys::B);
     ASSERT_TRUE(shows(10, 10, "CPU vs CPU", colour::YELLOW));
     ASSERT_TRUE(shows(10, 20, "GAME OVER !", colour::YELLOW, 90000));
@@ -113,11 +113,11 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
     write_settings(file("mancala.cfg"), 1, 1, 1);
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs Human", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::RULES, "Mancala", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::RULES, "Mancala", colour::GREY));
     // A tap on "Back to game" leaves the menu.
     window->tap(50, 120);
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(shows(10, 10, "Human vs Human", colour::YELLOW));
 
     // Each player taps their own pits, the one nearest their store first,
@@ -130,7 +130,7 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
             over = true;
             break;
         }
-        const bool south = read_text(before, 10, 30, 15, colour::SOUTH) == "South to play";
+        const bool south = read_text(before, 10, 30, 15, colour::SOUTH_TURN) == "South to play";
         ASSERT_TRUE(south || read_text(before, 10, 30, 15, colour::WHITE) == "North to play");
         bool played = false;
         for (int i = 0; i < 6 && !played; ++i) {

@@ -2,6 +2,8 @@
 // its own (Xvfb), the program started in a copy of the run folder, keys and
 // clicks through xdotool, and eyes on the window through Xvfb's framebuffer.
 #pragma once
+#include "display/display.h"
+
 #include <sys/types.h>
 
 #include <cstdint>
@@ -9,10 +11,6 @@
 #include <vector>
 
 // ---- Pictures ------------------------------------------------------------------
-struct Rgb {
-    int r, g, b;
-};
-
 // An RGB picture, 3 bytes per pixel.
 struct Image {
     int width = 0, height = 0;

@@ -17,7 +17,7 @@ struct HelpViewer : GameTest {
     {
         char text[32];
         snprintf(text, sizeof text, "help line %02d", n);
-        return shows(0, 0, text, colour::SELECTED);
+        return shows(0, 0, text, colour::CYAN);
     }
 };
 
@@ -26,7 +26,7 @@ TEST_F(HelpViewer, ShowsTheShippedText)
     start(true);
     open_help();
     ASSERT_TRUE(window->wait_for([](const Image& view) {
-        return !read_text(view, 0, 0, 53, colour::SELECTED).empty();
+        return !read_text(view, 0, 0, 53, colour::CYAN).empty();
     }));
     sleep_ms(200);
     keep_view("help");
@@ -44,7 +44,7 @@ TEST_F(HelpViewer, ScrollsByLinesAndPagesAndKeepsItsPlace)
     start(true);
     open_help();
     ASSERT_TRUE(top_line(0));
-    EXPECT_TRUE(shows(0, 230, "help line 23", colour::SELECTED));
+    EXPECT_TRUE(shows(0, 230, "help line 23", colour::CYAN));
     window->key(keys::DOWN);
     ASSERT_TRUE(top_line(1));
     window->key(keys::RIGHT);
@@ -63,17 +63,17 @@ TEST_F(HelpViewer, ScrollsByLinesAndPagesAndKeepsItsPlace)
     // The stylus held in the bottom band scrolls line after line.
     window->tap(160, 230, 150);
     ASSERT_TRUE(window->wait_for([](const Image& view) {
-        return read_text(view, 0, 0, 53, colour::SELECTED) != "help line 00";
+        return read_text(view, 0, 0, 53, colour::CYAN) != "help line 00";
     }));
     sleep_ms(200);
-    const std::string scrolled = text_at(0, 0, 53, colour::SELECTED);
+    const std::string scrolled = text_at(0, 0, 53, colour::CYAN);
     EXPECT_NE(scrolled, "help line 00");
 
     // Closed and opened again, the viewer shows the same place.
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Help", menu_y::HELP));
     window->key(keys::B);
-    EXPECT_TRUE(shows(0, 0, scrolled, colour::SELECTED));
+    EXPECT_TRUE(shows(0, 0, scrolled, colour::CYAN));
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Help", menu_y::HELP));
 }

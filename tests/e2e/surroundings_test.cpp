@@ -38,7 +38,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     start(true);
     // The menu on black, with the defaults.
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
     Rgb corner = window->view().at(315, 235);
     EXPECT_TRUE(near(corner, Rgb{0, 0, 0}, 0));
     keep_view("menu-without-background");
@@ -46,18 +46,23 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     // The help says there is none.
     ASSERT_TRUE(select_menu_row(menu_y::HELP));
     window->key(keys::B);
-    ASSERT_TRUE(shows(0, 0, "no help file found !", colour::SELECTED));
-    EXPECT_EQ(text_at(0, 10, 53, colour::SELECTED), "");
+    ASSERT_TRUE(shows(0, 0, "no help file found !", colour::CYAN));
+    EXPECT_EQ(text_at(0, 10, 53, colour::CYAN), "");
+    // DOWN has no line to move to. The viewer keeps its place between
+    // openings, so opening it again shows whether DOWN moved anything.
     window->key(keys::DOWN);
-    sleep_ms(100);
-    EXPECT_TRUE(shows(0, 0, "no help file found !", colour::SELECTED));
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Help", menu_y::HELP));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(0, 0, "no help file found !", colour::CYAN));
+    EXPECT_EQ(text_at(0, 10, 53, colour::CYAN), "");
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Help", menu_y::HELP));
 
     // A move and the computer's answer on a black board.
     ASSERT_TRUE(select_menu_row(menu_y::BACK));
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(near(window->view().at(5, 5), Rgb{0, 0, 0}, 0));
     window->key(keys::RIGHT);
     sleep_ms(250);
@@ -68,7 +73,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     ASSERT_TRUE(window->wait_for([&](const Image& view) {
         return !view.empty() && !same_area(before, view, 11, 56, 299, 49) &&
                !same_area(before, view, 11, 106, 299, 49) &&
-               read_text(view, 10, 30, 15, colour::SOUTH) == "South to play";
+               read_text(view, 10, 30, 15, colour::SOUTH_TURN) == "South to play";
     }));
     keep_view("game-without-board");
 
@@ -92,12 +97,12 @@ TEST_F(Surroundings, GarbageSettingsGiveTheDefaults)
     }
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::RULES, "Awari", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::STONES, "4", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "1", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::RULES, "Awari", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::STONES, "4", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "1", colour::GREY));
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(shows(10, 180, "North 00 South 00", colour::WHITE));
 }
 

@@ -28,12 +28,14 @@ TEST_P(WindowScale, FitsTheDisplayByAWholeNumber)
     EXPECT_TRUE(window->crisp());
     // A tap on the level item lowers the level: 1 becomes 10.
     window->tap(20, menu_y::LEVEL + 4);
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "10", colour::SELECTED));
-    // Taps just outside a box hit nothing: the highlight stays.
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "10", colour::CYAN));
+    // Taps just outside a box hit nothing: the highlight stays, so the DOWN
+    // that follows them takes it from the level to the screenshot item (a tap
+    // that had hit the mode or the screenshot item would have moved it first).
     window->tap(131, menu_y::MODE + 4);
     window->tap(20, menu_y::SCREENSHOT + 9);
-    sleep_ms(200);
-    EXPECT_TRUE(menu_on("Level           :", menu_y::LEVEL));
+    window->key(keys::DOWN);
+    EXPECT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, WindowScale,

@@ -1,5 +1,5 @@
 // The touch gesture state machine, fed contact, position and time directly.
-#include "input/gesture.h"
+#include "gesture.h"
 #include "input/input.h"
 
 #include <gtest/gtest.h>

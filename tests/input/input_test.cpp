@@ -1,7 +1,7 @@
 // The input poll against the real SDL event queue (dummy video driver):
 // joystick buttons and desktop keys pushed with SDL_PushEvent, time through
 // the fake clock.
-#include "input/gesture.h"
+#include "gesture.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "support/test_env.h"
@@ -58,7 +58,7 @@ protected:
         while (SDL_PollEvent(&e)) {
         }
         // Let go of every button number, one event per poll.
-        for (int b = 0; b < 19; ++b)
+        for (int b = 0; b < GP2X_BUTTON_COUNT; ++b)
             joy(SDL_JOYBUTTONUP, b);
         touch_reset();
     }
@@ -67,59 +67,76 @@ protected:
 
 TEST_F(Input, EachButtonNumberPublishesItsBits)
 {
-    const int32_t expected[19] = {
-        BTN_UP,   BTN_UP | BTN_LEFT,    BTN_LEFT,   BTN_DOWN | BTN_LEFT, BTN_DOWN,
-        BTN_DOWN | BTN_RIGHT, BTN_RIGHT, BTN_UP | BTN_RIGHT, BTN_MENU, BTN_SELECT,
-        BTN_L,    BTN_R,   BTN_A,  BTN_B,  BTN_X,  BTN_Y,  BTN_VOL_UP, BTN_VOL_DOWN, BTN_CLICK,
+    const struct {
+        Gp2xButton button;
+        int32_t bits;
+    } cases[] = {
+        {GP2X_BUTTON_UP, 0x1},           {GP2X_BUTTON_UP_LEFT, 0x9},     {GP2X_BUTTON_LEFT, 0x8},
+        {GP2X_BUTTON_DOWN_LEFT, 0xC},    {GP2X_BUTTON_DOWN, 0x4},        {GP2X_BUTTON_DOWN_RIGHT, 0x6},
+        {GP2X_BUTTON_RIGHT, 0x2},        {GP2X_BUTTON_UP_RIGHT, 0x3},    {GP2X_BUTTON_MENU, 0x100},
+        {GP2X_BUTTON_SELECT, 0x200},     {GP2X_BUTTON_L, 0x400},         {GP2X_BUTTON_R, 0x800},
+        {GP2X_BUTTON_A, 0x80},           {GP2X_BUTTON_B, 0x20},          {GP2X_BUTTON_X, 0x40},
+        {GP2X_BUTTON_Y, 0x10},           {GP2X_BUTTON_VOL_UP, 0x2000},   {GP2X_BUTTON_VOL_DOWN, 0x4000},
+        {GP2X_BUTTON_CLICK, 0x1000},
     };
-    for (int b = 0; b < 19; ++b) {
-        SCOPED_TRACE(b);
-        EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), expected[b]);
-        EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), 0);
+    static_assert(sizeof cases / sizeof cases[0] == GP2X_BUTTON_COUNT, "every button number");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, c.button), c.bits);
+        EXPECT_EQ(joy(SDL_JOYBUTTONUP, c.button), 0);
     }
-    EXPECT_EQ(expected[1], 0x9);
-    EXPECT_EQ(expected[16] | expected[17], 0x6000);
 }
 
+// Chords of a direction and the diagonals that share it: one event a step,
+// each with the mask the poll then publishes.
 TEST_F(Input, ADiagonalReleaseKeepsADirectionHeldThroughItsOwnButton)
 {
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 0), 0x1);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 1), 0x9);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 1), 0x1);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 0), 0);
-
-    // Two diagonals share up: up stays while either is held.
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 1), 0x9);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 7), 0xB);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 1), 0x3);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 7), 0);
-
-    // The diagonal's own raw bits never show.
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 3), 0xC);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 5), 0xE);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 3), 0x6);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 5), 0);
+    constexpr Uint8 DOWN = SDL_JOYBUTTONDOWN, UP = SDL_JOYBUTTONUP;
+    const struct Step {
+        Uint8 type;
+        Gp2xButton button;
+        int32_t published;
+    } steps[] = {
+        // Letting go of up-left keeps up, held through its own button.
+        {DOWN, GP2X_BUTTON_UP, BTN_UP},
+        {DOWN, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_LEFT},
+        {UP, GP2X_BUTTON_UP_LEFT, BTN_UP},
+        {UP, GP2X_BUTTON_UP, 0},
+        // Two diagonals share up: up stays while either is held.
+        {DOWN, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_LEFT},
+        {DOWN, GP2X_BUTTON_UP_RIGHT, BTN_UP | BTN_LEFT | BTN_RIGHT},
+        {UP, GP2X_BUTTON_UP_LEFT, BTN_UP | BTN_RIGHT},
+        {UP, GP2X_BUTTON_UP_RIGHT, 0},
+        // The diagonals' own raw bits never show.
+        {DOWN, GP2X_BUTTON_DOWN_LEFT, BTN_DOWN | BTN_LEFT},
+        {DOWN, GP2X_BUTTON_DOWN_RIGHT, BTN_DOWN | BTN_LEFT | BTN_RIGHT},
+        {UP, GP2X_BUTTON_DOWN_LEFT, BTN_DOWN | BTN_RIGHT},
+        {UP, GP2X_BUTTON_DOWN_RIGHT, 0},
+    };
+    int n = 0;
+    for (const Step& step : steps)
+        EXPECT_EQ(joy(step.type, step.button), step.published) << "step " << n++;
 }
 
 TEST_F(Input, VolumeButtonsAreHeldLikeAnyOther)
 {
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 16), BTN_VOL_UP);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 17), BTN_VOL_UP | BTN_VOL_DOWN);
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 13), BTN_VOL_UP | BTN_VOL_DOWN | BTN_B);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 16), BTN_VOL_DOWN | BTN_B);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_VOL_UP), BTN_VOL_UP);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_VOL_DOWN), BTN_VOL_UP | BTN_VOL_DOWN);
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B), BTN_VOL_UP | BTN_VOL_DOWN | BTN_B);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_VOL_UP), BTN_VOL_DOWN | BTN_B);
 }
 
 TEST_F(Input, ButtonNumbersFromNineteenOnAreIgnoredButConsumed)
 {
-    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, 13), BTN_B);
-    for (int b : {19, 20, 31, 32, 255}) {
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B), BTN_B);
+    for (int b : {int(GP2X_BUTTON_COUNT), 20, 31, 32, 255}) {
         SCOPED_TRACE(b);
         EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), BTN_B);
         EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), BTN_B);
     }
     // Each ignored event still takes a poll of its own.
     push_joy(SDL_JOYBUTTONDOWN, 40);
-    push_joy(SDL_JOYBUTTONUP, 13);
+    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_B);
     InputEvent event;
     EXPECT_EQ(poll_input(&event), 1);
     EXPECT_EQ(event.buttons, BTN_B);
@@ -133,7 +150,7 @@ TEST_F(Input, OnePollTakesOneEventAndRepeatsTheMaskWithTheCurrentTime)
     motion.type = SDL_MOUSEMOTION;
     motion.motion.type = SDL_MOUSEMOTION;
     ASSERT_EQ(SDL_PushEvent(&motion), 0);
-    push_joy(SDL_JOYBUTTONDOWN, 13);
+    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B);
 
     InputEvent event;
     clock.now_ms = 5000;
@@ -169,14 +186,14 @@ TEST_F(Input, WaitEndsOnAHeldButtonAndDrainOnNone)
     motion.motion.type = SDL_MOUSEMOTION;
     ASSERT_EQ(SDL_PushEvent(&motion), 0);
     push_joy(SDL_JOYBUTTONDOWN, 40);
-    push_joy(SDL_JOYBUTTONDOWN, 12);
+    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_A);
     InputEvent event;
     EXPECT_EQ(wait_input(&event), 1);
     EXPECT_EQ(event.buttons, BTN_A);
 
-    push_joy(SDL_JOYBUTTONDOWN, 14);
-    push_joy(SDL_JOYBUTTONUP, 12);
-    push_joy(SDL_JOYBUTTONUP, 14);
+    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_X);
+    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_A);
+    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_X);
     drain_input();
     EXPECT_EQ(poll_input(&event), 0);
 }
@@ -307,7 +324,7 @@ TEST_F(Input, KeysAndJoystickButtonsShareOneRawBitPerNumber)
     EXPECT_EQ(key(SDL_KEYUP, SDLK_KP7), BTN_UP);
     // B through the keyboard, let go through the joystick: the same number.
     EXPECT_EQ(key(SDL_KEYDOWN, SDLK_SPACE), BTN_UP | BTN_B);
-    EXPECT_EQ(joy(SDL_JOYBUTTONUP, 13), BTN_UP);
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_B), BTN_UP);
     EXPECT_EQ(key(SDL_KEYUP, SDLK_UP), 0);
 }
 

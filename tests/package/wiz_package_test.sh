@@ -1,12 +1,19 @@
 #!/bin/sh
 # Unpacks the Wiz package as a player would and checks what the launcher and
-# the program need: the layout, the launcher entry, the start script, the
-# ARM program, the icon and every data file.
+# the program need: the layout, the launcher entry, the start script, the icon
+# and every data file; then reads the program's ELF for what the console's own
+# loader, C library (glibc 2.3, old ARM ABI) and SDL 1.2 accept, and checks
+# the stand-in C library in WIZ_ROOT against facts of glibc's own maps.
 #
-# usage: tests/package/wiz_package_test.sh PACKAGE.zip
+# usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT
 set -u
 
+if [ $# -ne 2 ]; then
+    echo "usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT" >&2
+    exit 2
+fi
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+wiz_root=$2
 assets=$(cd "$(dirname "$0")/../../assets" && pwd)
 work=$(mktemp -d /tmp/mancala-wiz-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -97,32 +104,102 @@ gpe_starts_program_in_its_folder() {
 }
 check "mancala.gpe starts the program, without arguments, from its own folder" gpe_starts_program_in_its_folder
 
-# The handheld has libpng 1.2: the program may call only what that version
-# has. png_set_longjmp_fn is what png_jmpbuf() expands to with newer headers;
-# with libpng 1.2's it reads the field directly.
-png12="png_access_version_number png_sig_cmp png_check_sig png_create_read_struct
-png_create_write_struct png_create_read_struct_2 png_create_write_struct_2
-png_create_info_struct png_destroy_info_struct png_destroy_read_struct png_destroy_write_struct
-png_init_io png_set_read_fn png_set_write_fn png_get_io_ptr png_set_error_fn png_get_error_ptr
-png_error png_warning png_chunk_error png_chunk_warning png_set_longjmp_fn
-png_read_info png_read_update_info png_read_row png_read_rows png_read_image png_read_end png_read_png
-png_write_info png_write_row png_write_rows png_write_image png_write_end png_write_png png_write_flush
-png_set_IHDR png_get_IHDR png_set_PLTE png_get_PLTE png_set_tRNS png_get_tRNS png_set_text png_get_text
-png_set_gAMA png_get_gAMA png_set_sRGB png_set_pHYs png_get_valid png_get_rowbytes png_get_rows png_set_rows
-png_get_channels png_get_image_width png_get_image_height png_get_bit_depth png_get_color_type
-png_set_compression_level png_set_compression_strategy png_set_filter png_set_bgr png_set_packing
-png_set_swap png_set_strip_16 png_set_strip_alpha png_set_expand png_set_palette_to_rgb png_set_gray_to_rgb
-png_set_tRNS_to_alpha png_set_filler png_set_interlace_handling png_malloc png_free png_get_libpng_ver"
-uses_only_libpng12() {
-    used=$(readelf -W --dyn-syms "$game/mancala" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }' | grep '^png_')
-    for s in $used; do
-        case " $(echo $png12) " in
-            *" $s "*) ;;
-            *) echo "  not in libpng 1.2: $s" >&2; return 1 ;;
+# ---- The program as the console's loader reads it ----------------------------
+program="$game/mancala"
+readelf -W -h -l -d -V -A --dyn-syms "$program" >"$work/elf" 2>&1
+# One line per dynamic symbol: its type, its section (UND when imported) and
+# its name with the version.
+awk '/^Symbol table .\.dynsym/ { on = 1; next } /^$/ { on = 0 } on && $1 ~ /^[0-9]+:$/ { print $4, $7, $8 }' \
+    "$work/elf" >"$work/symbols"
+
+# The flags word of the ELF header (offset 36), little-endian.
+elf_flags() {
+    od -An -tx4 -j 36 -N 4 "$program" | tr -d ' '
+}
+check "the program's ELF flags are 0x202: EABI version 0 (the old ABI), soft-float" \
+    test "$(elf_flags)" = "00000202"
+check "the program's loader is /lib/ld-linux.so.2" \
+    grep -q 'Requesting program interpreter: /lib/ld-linux.so.2]' "$work/elf"
+check "the program has the classic symbol hash table (DT_HASH)" grep -q '(HASH)' "$work/elf"
+no_run_path() {
+    ! grep -qE '\((RPATH|RUNPATH)\)' "$work/elf"
+}
+check "the program has no RPATH or RUNPATH" no_run_path
+
+needs_only_the_console_libraries() {
+    needed=$(sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' "$work/elf")
+    [ -n "$needed" ] || return 1
+    for lib in $needed; do
+        case $lib in
+            libc.so.6 | libm.so.6 | libdl.so.2 | libpthread.so.0 | libSDL-1.2.so.0) ;;
+            *) echo "  needs $lib" >&2; return 1 ;;
         esac
     done
 }
-check "the program calls only libpng 1.2 functions" uses_only_libpng12
+check "the program needs only libc, libm, libdl, libpthread and libSDL-1.2.so.0" needs_only_the_console_libraries
+
+# Every version the program needs is a glibc node of the 2.0 to 2.3 series:
+# none of a newer glibc, and none of libstdc++ (GLIBCXX, CXXABI) or libgcc (GCC).
+versions_are_glibc_2_3() {
+    nodes=$(sed -n 's/.*Name: \([^ ]*\) *Flags.*/\1/p' "$work/elf")
+    [ -n "$nodes" ] || return 1
+    for node in $nodes $(sed -n 's/^[A-Z]* UND [^@]*@//p' "$work/symbols"); do
+        echo "$node" | grep -Eq '^GLIBC_2\.[0-3](\.[0-9]+)?$' || { echo "  needs $node" >&2; return 1; }
+    done
+}
+check "every symbol version the program needs is glibc 2.0 to 2.3" versions_are_glibc_2_3
+
+exports() {   # exports NAME TYPE: NAME is defined in the program and exported
+    grep -q "^$2 [0-9][0-9]* $1\$" "$work/symbols"
+}
+check "the program defines and exports SDL_videofd for the console's SDL" exports SDL_videofd OBJECT
+check "the program defines and exports _IO_stdin_used (else glibc 2.3 gives it glibc 2.0's streams)" \
+    exports _IO_stdin_used OBJECT
+
+cpu_is_v5te_at_most() {
+    arch=$(sed -n 's/^ *Tag_CPU_arch: //p' "$work/elf")
+    case $arch in
+        Pre-v4 | v4 | v4T | v5T | v5TE) ;;
+        *) echo "  Tag_CPU_arch: ${arch:-none}" >&2; return 1 ;;
+    esac
+}
+check "the program needs no processor beyond ARMv5TE" cpu_is_v5te_at_most
+
+# Every function that SDL 1.2's public headers declare, in any configuration.
+cat /usr/include/SDL/*.h | tr '\n' ' ' | grep -o 'SDLCALL[[:space:]]*SDL_[A-Za-z0-9_]*[[:space:]]*(' |
+    sed 's/SDLCALL[[:space:]]*//; s/[[:space:]]*(//' | sort -u >"$work/sdl-api"
+imports_are_glibc_or_sdl12() {
+    [ -s "$work/sdl-api" ] || return 1
+    awk '$2 == "UND" && $3 != "" { print $3 }' "$work/symbols" | while read -r s; do
+        case $s in
+            *@GLIBC_*) ;;
+            SDL_*) grep -qx "$s" "$work/sdl-api" || { echo "  not in SDL 1.2: $s" >&2; return 1; } ;;
+            *) echo "  neither glibc's nor SDL's: $s" >&2; return 1 ;;
+        esac
+    done
+}
+check "every function the program imports is glibc's (versioned) or in SDL 1.2's API" imports_are_glibc_or_sdl12
+
+# ---- The stand-in C library against glibc's maps ------------------------------
+# Where glibc 2.3 had a symbol, at which node (glibc's own lists for the ports
+# of that time agree), and what it did not have at all.
+stand_in_agrees_with_glibc() {
+    readelf -W --dyn-syms "$wiz_root/lib/libc.so.6" "$wiz_root/lib/libm.so.6" >"$work/stand-ins" 2>&1 || return 1
+    for binding in fopen@@GLIBC_2.1 fclose@@GLIBC_2.1 fdopen@@GLIBC_2.1 __libc_start_main@@GLIBC_2.0 \
+        __xstat@@GLIBC_2.0 __cxa_atexit@@GLIBC_2.1.3 __ctype_b_loc@@GLIBC_2.3 realpath@@GLIBC_2.3 \
+        nftw@@GLIBC_2.3.3 regexec@@GLIBC_2.3.4 sched_setaffinity@@GLIBC_2.3.4 \
+        pthread_cond_wait@@GLIBC_2.3.2 __errno_location@@GLIBC_2.0 stdout@@GLIBC_2.0 pow@@GLIBC_2.0; do
+        grep -q " $binding\$" "$work/stand-ins" || { echo "  missing: $binding" >&2; return 1; }
+    done
+    # Newer than 2.3, or in libpthread and libdl then.
+    for name in stat fstat __isoc99_sscanf __stack_chk_fail pthread_create dlopen; do
+        if grep -q " $name@" "$work/stand-ins"; then
+            echo "  should be absent: $name" >&2
+            return 1
+        fi
+    done
+}
+check "the stand-in C library binds as glibc 2.3 did (fopen and fclose at GLIBC_2.1, ...)" stand_in_agrees_with_glibc
 
 echo "wiz-package: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -13,11 +13,7 @@
 namespace {
 
 // init_video opens the video itself, as start-up does.
-struct DesktopWindow : ::testing::Test {
-    FakeClock clock;
-    TempDir dir{true};
-    WorkingDir here{dir.path};
-
+struct DesktopWindow : InRunFolder {
     void SetUp() override
     {
         game.screen = nullptr;

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <cstdlib>
 
 namespace {
 
@@ -12,7 +11,6 @@ class WizScreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         screen = platform_open_screen();
         ASSERT_NE(screen, nullptr) << SDL_GetError();

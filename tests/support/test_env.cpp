@@ -15,14 +15,13 @@ void open_test_screen()
 {
     if (game.screen)
         return;
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
         abort();
     }
-    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
+    game.screen = platform_open_screen();
     if (!game.screen) {
-        fprintf(stderr, "SDL_SetVideoMode: %s\n", SDL_GetError());
+        fprintf(stderr, "opening the screen: %s\n", SDL_GetError());
         abort();
     }
 }
@@ -41,6 +40,8 @@ void fake_sleep(uint32_t us)
 {
     active_clock->sleeps.push_back(us);
     active_clock->now_ms += us / 1000;
+    if (active_clock->on_sleep)
+        active_clock->on_sleep(us);
 }
 }  // namespace
 
@@ -117,17 +118,4 @@ void write_file(const std::string& path, const std::string& contents)
 bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
-}
-
-void GameScreenTest::SetUp()
-{
-    open_test_screen();
-    run_folder = std::make_unique<WorkingDir>(MANCALA_ASSETS_DIR);
-    set_animation_step(nullptr);
-}
-
-void GameScreenTest::TearDown()
-{
-    set_animation_step(nullptr);
-    run_folder.reset();
 }

@@ -5,12 +5,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-// Brings up SDL video (the dummy driver unless SDL_VIDEODRIVER says otherwise)
-// and opens the 320x240 16-bit screen into game.screen. Safe to call often.
+// Brings up SDL video and opens the game's screen through the platform's back
+// end into game.screen, as start-up does. Safe to call often.
 void open_test_screen();
 
 // A clock that never really sleeps: every sleep (the idle slices included) is
@@ -21,6 +20,7 @@ struct FakeClock {
     ~FakeClock();
     uint32_t now_ms = 1000;
     std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
+    std::function<void(uint32_t us)> on_sleep;   // called at every sleep, when set
     int count(uint32_t us) const;   // how many sleeps of exactly this length
     // Called at every reading of the clock (one per input poll) before the
     // time is read, e.g. to let an event arrive at a chosen poll.
@@ -43,15 +43,14 @@ struct WorkingDir {
     std::string previous;
 };
 
+// A test that runs in a copy of the shipped files as its working folder, on
+// the fake clock: the surroundings of start-up and of the shell.
+struct InRunFolder : ::testing::Test {
+    FakeClock clock;
+    TempDir dir{true};   // the shipped pictures and texts
+    WorkingDir here{dir.path};
+};
+
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
-
-// The real screen on the dummy driver and the shipped pictures as the working
-// folder, so that draw_game really draws; moves take the real animation step.
-class GameScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::unique_ptr<WorkingDir> run_folder;
-};

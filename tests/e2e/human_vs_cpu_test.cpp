@@ -1,5 +1,6 @@
-// A player's session with the real program: splash, menu, a move and the
-// computer's answer, screenshots, saved settings, and the way out.
+// A first game against the computer with the real program: the splash, the
+// menu, one move and the computer's answer, screenshots, a level saved, and
+// the way out through "Exit".
 #include "e2e_env.h"
 
 #include <fstream>
@@ -30,9 +31,9 @@ bool pit_changed(const Image& before, const Image& after, int pit)
     return !same_cell(before, after, 11 - pit, 0);
 }
 
-struct Session : GameTest {};
+struct HumanVsCpu : GameTest {};
 
-TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
+TEST_F(HumanVsCpu, SplashMenuOneMoveEachScreenshotsSavedLevelAndExit)
 {
     start(false);
     EXPECT_EQ(window->name, "Mancala");
@@ -45,16 +46,16 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     // X ends the splash; the menu opens on "Back to game".
     window->key(keys::X);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::RULES, "Awari", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::STONES, "4", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "1", colour::ITEM));
-    EXPECT_TRUE(shows(130, menu_y::SCREENSHOT, "0", colour::ITEM));
+    EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::RULES, "Awari", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::STONES, "4", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "1", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::SCREENSHOT, "0", colour::GREY));
     keep_view("menu");
     EXPECT_TRUE(window->crisp());
 
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(shows(10, 10, "Human vs CPU", colour::YELLOW));
     EXPECT_TRUE(shows(10, 180, "North 00 South 00", colour::WHITE));
     keep_view("game-start");
@@ -68,24 +69,24 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     ASSERT_FALSE(start_shot.empty());
 
     // South plays its cursor's pit (column 0); the computer answers.
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     window->key(keys::B);
     ASSERT_TRUE(shows(10, 30, "North to play", colour::WHITE));
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH, 20000));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN, 20000));
     keep_view("game-after-moves");
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
-    EXPECT_TRUE(shows(130, menu_y::SCREENSHOT, "1", colour::SELECTED));
+    EXPECT_TRUE(shows(130, menu_y::SCREENSHOT, "1", colour::CYAN));
     window->key(keys::B);
     Image shot = saved_screenshot(1);
     ASSERT_FALSE(shot.empty());
     ASSERT_EQ(shot.width, 320);
     ASSERT_EQ(shot.height, 240);
     ASSERT_EQ(start_shot.width, 320);
-    EXPECT_EQ(read_text(start_shot, 10, 30, 15, colour::SOUTH), "South to play");
+    EXPECT_EQ(read_text(start_shot, 10, 30, 15, colour::SOUTH_TURN), "South to play");
     EXPECT_EQ(read_text(shot, 10, 10, 15, colour::YELLOW), "Human vs CPU");
-    EXPECT_EQ(read_text(shot, 10, 30, 15, colour::SOUTH), "South to play");
+    EXPECT_EQ(read_text(shot, 10, 30, 15, colour::SOUTH_TURN), "South to play");
     EXPECT_EQ(read_text(shot, 10, 20, 15, colour::WHITE), "");
     // Four stones from pit 0 reach pits 1 to 4, and no Awari capture is
     // possible in the answer: the stores stay empty.
@@ -115,9 +116,9 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     window->key(keys::UP);
     ASSERT_TRUE(menu_on("Level           :", menu_y::LEVEL));
     window->key(keys::RIGHT);
-    ASSERT_TRUE(shows(130, menu_y::LEVEL, "2", colour::SELECTED));
+    ASSERT_TRUE(shows(130, menu_y::LEVEL, "2", colour::CYAN));
     window->key(keys::RIGHT);
-    ASSERT_TRUE(shows(130, menu_y::LEVEL, "3", colour::SELECTED));
+    ASSERT_TRUE(shows(130, menu_y::LEVEL, "3", colour::CYAN));
     ASSERT_TRUE(select_menu_row(menu_y::SAVE));
     window->key(keys::B);
     ASSERT_TRUE(shows(140, 100, "File saved !", colour::YELLOW));
@@ -135,7 +136,9 @@ TEST_F(Session, SplashMenuMoveScreenshotsSettingsAndExit)
     EXPECT_EQ(game->wait(10000), 0) << game->stderr_text();
 }
 
-TEST_F(Session, ExitAsksOnceMoreAndOtherButtonsGoBack)
+struct ExitItem : GameTest {};
+
+TEST_F(ExitItem, AsksOnceMoreAndOtherButtonsGoBack)
 {
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));

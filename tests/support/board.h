@@ -1,0 +1,37 @@
+// Boards set up by hand for the rules', the computer's and the shell's tests,
+// the stones on them, and a count of what the rules ask to show.
+#pragma once
+#include "core/core.h"
+
+#include <vector>
+
+using Pits = std::vector<int>;   // pits 0..11
+
+// Four stones in every pit. (Inline, so that tables of cases built at start
+// may copy it.)
+inline const Pits NEW_GAME(PIT_COUNT, 4);
+
+// A board to start from: the rest of the record is that of a new game with
+// four stones a pit (settings cleared, the screen and font kept), and no redraw asked
+// for.
+struct Position {
+    int rules;
+    int to_move;
+    int game_over;
+    Pits pits;
+    int store[2];
+};
+void set_position(const Position& at);
+
+Pits pits_now();
+// Every stone of the game: the twelve pits and both stores.
+int stones_in_play();
+
+// Counts the animation steps and end-of-game redraws the rules ask for, in
+// place of showing them, while the object lives.
+struct ShownCounter {
+    ShownCounter();
+    ~ShownCounter();
+    int steps = 0;
+    int finishes = 0;
+};
