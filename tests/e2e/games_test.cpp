@@ -76,11 +76,11 @@ TEST_F(Games, ComputersExtraTurnPlaysOnWithoutAKeyPress)
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     ASSERT_TRUE(shows(10, 180, "North 00 South 00", colour::WHITE));
     window->key(keys::B);
     EXPECT_TRUE(shows(10, 180, "North 02 South 00", colour::WHITE));
-    EXPECT_TRUE(shows(10, 30, "South to play", colour::SOUTH));
+    EXPECT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     keep_view("computer-extra-turn");
 
     window->key(keys::MENU);
