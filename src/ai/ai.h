@@ -1,6 +1,7 @@
 // The computer player: a board model of its own (a stack of byte-wide frames
-// with its own copy of both rule sets), a generic negamax search over six
-// operations, and the computer's turn.
+// with its own copy of both rule sets), a generic game-tree search over the
+// operations it is handed (alpha-beta, held against a full-width negamax), and
+// the computer's turn.
 #pragma once
 #include <cstdint>
 
@@ -13,8 +14,9 @@ constexpr uint32_t CPU_PAUSE_US = 1500000;
 // index i - 1; after index 0 it goes on at index 5 of the other row (under the
 // Mancala rules through the mover's own store first). South pit p is
 // row[SOUTH][5 - p], North pit p is row[NORTH][11 - p]; row[s][i] faces
-// row[1 - s][5 - i].
-struct SearchFrame {
+// row[1 - s][5 - i]. Word-aligned (two bytes of padding), so that a push
+// copies four words and a row's emptiness is read a word at a time.
+struct alignas(4) SearchFrame {
     int8_t row[2][6];   // pit counts of South's and North's row
     int8_t store[2];    // stones captured or swept during the searched line
 };
@@ -39,12 +41,21 @@ void search_pop();
 int** search_generate(int side, int& count);
 int search_play_awari(int side, int* move);
 int search_play_mancala(int side, int* move);
+// Put the moves of side in the current frame in the order the pruned search
+// tries them below the root, by rewriting the pit indexes in their slots
+// (the references keep pointing at the same slots). Awari: the largest
+// capture first, then the smaller sowing. Mancala: extra turns first, then
+// the larger captures. Ties keep their index order.
+void search_order_awari(int side, int** moves, int count);
+void search_order_mancala(int side, int** moves, int count);
 void search_unplay(int side, int* move);
 void search_sweep();
 int search_evaluate(int side);
 
 // ---- The game-tree search ---------------------------------------------------------
 // The operations the search is handed; moves are opaque references to ints.
+// search_model_operations fills it field by name beside a check of its size,
+// so that a field added here stops the build until it is filled there too.
 struct SearchCallbacks {
     void (*push)();
     void (*pop)();
@@ -52,13 +63,30 @@ struct SearchCallbacks {
     int (*play)(int side, int* move);          // gives the side to move next
     void (*unplay)(int side, int* move);
     int (*evaluate)(int side);                 // the value for side
+    // Optional (null keeps the list order): reorders a generated list of
+    // side's moves before the pruned search tries them below the root.
+    void (*order)(int side, int** moves, int count);
 };
 
-// Below every value a search can give: one above the smallest 32-bit int.
+// Every value a search can give lies strictly between these two: one above
+// the smallest 32-bit int, and the largest, so that either negates safely.
 constexpr int SEARCH_VALUE_MIN = -2147483647;
+constexpr int SEARCH_VALUE_MAX = 2147483647;
 
+// The full-width reference: the exact value of move for the side that makes
+// it, every move of every position searched depth more moves deep.
 int negamax(int side, int* move, int depth);
+// The pruned search: the same value when it lies inside (alpha, beta); a
+// value at or below alpha is an upper bound of it, one at or above beta a
+// lower bound (fail-soft).
+int alphabeta(int side, int* move, int depth, int alpha, int beta);
+// The root. Both give the same move and draw rand() alike; the game uses the
+// pruned one, the tests hold it against the full-width one.
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
+int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
+// The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
+SearchCallbacks search_model_operations(int rules);
+// The game's search: the model's operations of the current rule set, pruned.
 int* run_search(int side, int depth);
 
 // ---- The computer's turn ------------------------------------------------------------

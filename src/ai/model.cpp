@@ -5,6 +5,8 @@
 
 #include "core/core.h"
 
+#include <cstring>
+
 SearchFrame search_frames[SEARCH_FRAMES];
 int search_top;
 int move_slots[SEARCH_FRAMES][6];
@@ -62,34 +64,60 @@ int** search_generate(int side, int& count)
     return n > 0 ? move_lists[search_top] : nullptr;
 }
 
+namespace {
+
+// One stone into each of row[from - 1], row[from - 2], ..., row[from - count].
+void sow_down(int8_t* row, int from, int count)
+{
+    for (int i = from - 1; i >= from - count; i--)
+        row[i]++;
+}
+
+// The same number of stones into each of the twelve pits.
+void add_to_every_pit(SearchFrame& f, int stones)
+{
+    for (int k = 0; k < 6; k++) {
+        f.row[SOUTH][k] = static_cast<int8_t>(f.row[SOUTH][k] + stones);
+        f.row[NORTH][k] = static_cast<int8_t>(f.row[NORTH][k] + stones);
+    }
+}
+
+}  // namespace
+
 // Awari: the stores are off the path, the emptied origin is passed by on a
 // lap, and a last stone making 2 or 3 in the opponent's row captures, walking
 // back towards index 5 while the pits hold 2 or 3.
 int search_play_awari(int side, int* move)
 {
     SearchFrame& f = search_frames[search_top];
+    int8_t* own = f.row[side];
+    int8_t* opp = f.row[side ^ 1];
     const int m = *move;
-    int hand = f.row[side][m];
-    f.row[side][m] = 0;
-    int r = side, i = m;
-    while (hand > 0) {
-        if (i == 0) {
-            r ^= 1;
-            i = 5;
-        } else {
-            i--;
-        }
-        if (r == side && i == m)
-            continue;
-        f.row[r][i]++;
-        hand--;
+    int hand = own[m];
+    // The path is the eleven other pits. Whole laps first (only a sowing of
+    // 12 or more stones makes one), then the last 1..11 stones: down the
+    // mover's row, along the opponent's, back into the mover's from index 5.
+    int laps = 0;
+    while (hand > 11) {
+        hand -= 11;
+        laps++;
     }
-    if (r != side) {
-        while (i <= 5 && (f.row[r][i] == 2 || f.row[r][i] == 3)) {
-            f.store[side] += f.row[r][i];
-            f.row[r][i] = 0;
-            i++;
-        }
+    if (laps > 0)
+        add_to_every_pit(f, laps);
+    own[m] = 0;
+    const int mine = hand < m ? hand : m;
+    sow_down(own, m, mine);
+    hand -= mine;
+    const int theirs = hand < 6 ? hand : 6;
+    sow_down(opp, 6, theirs);
+    hand -= theirs;
+    if (hand > 0 || theirs == 0) {
+        sow_down(own, 6, hand);
+        return side ^ 1;   // the last stone is in the mover's row
+    }
+    for (int i = 6 - theirs; i <= 5 && (opp[i] == 2 || opp[i] == 3); i++) {
+        f.store[side] += opp[i];
+        opp[i] = 0;
     }
     return side ^ 1;
 }
@@ -100,51 +128,158 @@ int search_play_awari(int side, int* move)
 int search_play_mancala(int side, int* move)
 {
     SearchFrame& f = search_frames[search_top];
+    int8_t* own = f.row[side];
+    int8_t* opp = f.row[side ^ 1];
     const int m = *move;
-    int hand = f.row[side][m];
-    f.row[side][m] = 0;
-    int r = side, i = m;
-    while (hand > 0) {
-        if (i == 0) {
-            if (r == side) {
-                f.store[side]++;
-                if (--hand == 0)
-                    return side;
-            }
-            r ^= 1;
-            i = 5;
-        } else {
-            i--;
-        }
-        f.row[r][i]++;
-        hand--;
+    int hand = own[m];
+    own[m] = 0;
+    // The path is the twelve pits and the mover's store. Whole laps first,
+    // then the last 1..13 stones: down the mover's row, into its store,
+    // along the opponent's row, back into the mover's from index 5.
+    int laps = 0;
+    while (hand > 13) {
+        hand -= 13;
+        laps++;
     }
-    int8_t& facing = f.row[side ^ 1][5 - i];
-    if (r == side && f.row[side][i] == 1 && facing != 0) {
+    if (laps > 0) {
+        add_to_every_pit(f, laps);
+        f.store[side] = static_cast<int8_t>(f.store[side] + laps);
+    }
+    const int mine = hand < m ? hand : m;
+    sow_down(own, m, mine);
+    hand -= mine;
+    int last = m - mine;   // the own pit the last stone fell in
+    if (hand > 0) {
+        f.store[side]++;
+        if (--hand == 0)
+            return side;
+        const int theirs = hand < 6 ? hand : 6;
+        sow_down(opp, 6, theirs);
+        hand -= theirs;
+        if (hand == 0)
+            return side ^ 1;
+        sow_down(own, 6, hand);
+        last = 6 - hand;
+    }
+    int8_t& facing = opp[5 - last];
+    if (own[last] == 1 && facing != 0) {
         f.store[side] += facing + 1;
         facing = 0;
-        f.row[side][i] = 0;
+        own[last] = 0;
     }
     return side ^ 1;
+}
+
+namespace {
+
+// Rewrites the pit indexes behind moves so that a larger key comes first;
+// equal keys keep their order. key(own row, opponent's row, index) rates a
+// move from the current frame.
+template <typename Key>
+void order_by(int side, int** moves, int count, Key key)
+{
+    const SearchFrame& f = search_frames[search_top];
+    int pits[6], keys[6];
+    for (int k = 0; k < count; k++) {
+        const int m = *moves[k];
+        const int v = key(f.row[side], f.row[side ^ 1], m);
+        int j = k;
+        for (; j > 0 && keys[j - 1] < v; j--) {
+            keys[j] = keys[j - 1];
+            pits[j] = pits[j - 1];
+        }
+        keys[j] = v;
+        pits[j] = m;
+    }
+    for (int k = 0; k < count; k++)
+        *moves[k] = pits[k];
+}
+
+}  // namespace
+
+// The path of an Awari sowing from index m skips the origin, so it is 11
+// pits long: the mover's indexes m - 1..0 (steps 1..m), the opponent's 5..0
+// (steps m + 1..m + 6), the mover's 5..m + 1. The last stone falls at step
+// ((n - 1) mod 11) + 1, and every pit up to it gets one stone per lap begun.
+void search_order_awari(int side, int** moves, int count)
+{
+    order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
+        const int n = own[m];
+        int step = n, laps = 0;
+        while (step > 11) {
+            step -= 11;
+            laps++;
+        }
+        int gain = 0;
+        if (step > m && step <= m + 6) {
+            for (int i = m + 6 - step; i <= 5; i++) {
+                const int c = opp[i] + laps + 1;
+                if (c != 2 && c != 3)
+                    break;
+                gain += c;
+            }
+        }
+        return gain * 128 - n;
+    });
+}
+
+// The path of a Mancala sowing from index m is 13 long: the mover's indexes
+// m - 1..0 (steps 1..m), its store (m + 1), the opponent's 5..0 (m + 2..
+// m + 7), the mover's 5..m (m + 8..13). Only a sowing short of a lap can
+// leave a single stone in an own pit that was empty.
+void search_order_mancala(int side, int** moves, int count)
+{
+    order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
+        const int n = own[m];
+        int step = n;
+        while (step > 13)
+            step -= 13;
+        if (step == m + 1)
+            return 256;   // another turn
+        if (n > 13 || (step > m && step < m + 8))
+            return 0;
+        const int i = step <= m ? m - step : m + 13 - step;
+        const int was = i == m ? 0 : own[i];
+        const int facing = opp[5 - i] + (step > m ? 1 : 0);
+        return was == 0 && facing > 0 ? facing + 1 : 0;
+    });
 }
 
 // Nothing to undo: the search pops the frame that the move changed.
 void search_unplay(int, int*) {}
 
+namespace {
+
+// 1 when the row holds any stone: its six counts read as one word and one
+// half-word (South's row starts on a word, North's two bytes before one).
+bool row_holds_stones(const SearchFrame& f, int side)
+{
+    const int8_t* row = f.row[side];
+    uint32_t word;
+    uint16_t half;
+    if (side == SOUTH) {
+        memcpy(&word, row, 4);
+        memcpy(&half, row + 4, 2);
+    } else {
+        memcpy(&half, row, 2);
+        memcpy(&word, row + 2, 4);
+    }
+    return (word | half) != 0;
+}
+
+}  // namespace
+
 // A position with an empty row is finished: each row goes to its own store.
 void search_sweep()
 {
     SearchFrame& f = search_frames[search_top];
-    int sum[2] = {0, 0};
-    for (int s = 0; s < 2; s++)
-        for (int k = 0; k < 6; k++)
-            sum[s] += f.row[s][k];
-    if (sum[SOUTH] != 0 && sum[NORTH] != 0)
+    if (row_holds_stones(f, SOUTH) && row_holds_stones(f, NORTH))
         return;
     for (int s = 0; s < 2; s++) {
-        f.store[s] += sum[s];
-        for (int k = 0; k < 6; k++)
+        for (int k = 0; k < 6; k++) {
+            f.store[s] += f.row[s][k];
             f.row[s][k] = 0;
+        }
     }
 }
 
@@ -153,4 +288,22 @@ int search_evaluate(int side)
     search_sweep();
     const SearchFrame& f = search_frames[search_top];
     return int(f.store[side]) - int(f.store[side ^ 1]);
+}
+
+// Every operation named: a new one in SearchCallbacks changes its size and
+// stops the build here until it is filled in too.
+SearchCallbacks search_model_operations(int rules)
+{
+    static_assert(sizeof(SearchCallbacks) == 7 * sizeof(void (*)()),
+                  "SearchCallbacks has changed: fill every operation below");
+    const bool awari = rules == RULES_AWARI;
+    SearchCallbacks ops{};
+    ops.push = search_push;
+    ops.pop = search_pop;
+    ops.generate = search_generate;
+    ops.play = awari ? search_play_awari : search_play_mancala;
+    ops.unplay = search_unplay;
+    ops.evaluate = search_evaluate;
+    ops.order = awari ? search_order_awari : search_order_mancala;
+    return ops;
 }

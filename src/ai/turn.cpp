@@ -5,6 +5,13 @@
 #include "core/core.h"
 #include "platform/platform.h"
 
+// The rule set is bound here, where the game meets the search.
+int* run_search(int side, int depth)
+{
+    const SearchCallbacks ops = search_model_operations(game.game_rules);
+    return search_best_move(&ops, side, depth);
+}
+
 // The screen column of the pit the search chooses for the side to move.
 int choose_column()
 {

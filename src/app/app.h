@@ -22,7 +22,9 @@ void return_to_launcher();
 // The loop's own state back to its start (last, repeat mask and time 0).
 void game_loop_start();
 // One pass: screenshot, redraw, computer, end of game, then input until a
-// report has been dispatched (or, in CPU vs CPU, until a poll finds nothing).
+// report has been dispatched (or, in CPU vs CPU while the computer is to
+// move, until a poll finds nothing). A pass after which the computer is to
+// move again in Human vs CPU ends before the input.
 void game_loop_pass();
 // Held buttons repeat in the game loop once this much time has passed.
 constexpr uint32_t GAME_REPEAT_US = 200000;
@@ -56,7 +58,8 @@ constexpr uint32_t MENU_REPEAT_US = 150000;
 // Polls until there is something to act on for the menu or the help viewer:
 // any touch report, a change of the held buttons (a release included), or the
 // same buttons held past MENU_REPEAT_US since they last acted. The last
-// accepted mask and time are kept in the caller's two variables.
+// accepted mask and time are kept in the caller's two variables. Between
+// polls that found nothing it rests an idle slice.
 void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);
 
 extern MenuItem menu_items[MENU_ITEM_COUNT];

@@ -43,7 +43,8 @@ void game_loop_pass()
         flip();
     }
     // 3. The computer's move; in CPU vs CPU the other side plays next.
-    if (is_cpu_turn() && computer_turn()) {
+    const bool computer_moved = is_cpu_turn() && computer_turn();
+    if (computer_moved) {
         draw_game();
         flip();
         if (game.game_mode == MODE_CPU_VS_CPU)
@@ -52,28 +53,37 @@ void game_loop_pass()
     // 4. End of game.
     if (no_legal_move())
         finish_game();
-    // 5. Something to show first.
-    if (redraw_needed)
+    // 5. Something to show first. A computer that moves again (the Mancala
+    // rules' extra turn) does so at once: in Human vs CPU no input is read
+    // while it is to move, so the human never plays its side.
+    if (redraw_needed || (computer_moved && game.game_mode == MODE_HUMAN_VS_CPU && is_cpu_turn()))
         return;
     // 6. A move button acts once per press.
     if (last_mask & DRAIN_BUTTONS)
         drain_input();
-    // 7. Poll; only CPU vs CPU goes on without input.
+    // 7. Poll. In CPU vs CPU, while the computer is to move, a poll that
+    // finds nothing ends the pass. Otherwise the loop waits for input, resting
+    // a slice after each poll that found nothing; once a CPU vs CPU game is
+    // over, passes without input would change nothing that is shown.
     for (;;) {
         poll_input(&event);
         if (event.touch != 0 || event.buttons != 0)
             break;
-        if (game.game_mode == MODE_CPU_VS_CPU) {
+        if (game.game_mode == MODE_CPU_VS_CPU && is_cpu_turn()) {
             last_mask = 0;
             return;
         }
+        idle_after_poll();
     }
-    // 8. A held button repeats only after the repeat time.
+    // 8. A held button repeats only after the repeat time; until then the
+    // loop rests between polls that find nothing new.
     last_mask = event.buttons;
     if (event.buttons != 0) {
         const uint32_t now = static_cast<uint32_t>(event.time_us);
-        if (event.buttons == repeat_mask && now - repeat_time <= GAME_REPEAT_US)
+        if (event.buttons == repeat_mask && now - repeat_time <= GAME_REPEAT_US) {
+            idle_after_poll();
             return;
+        }
         repeat_mask = event.buttons;
         repeat_time = now;
     }

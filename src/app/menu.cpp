@@ -227,6 +227,7 @@ void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_
             *repeat_time = now;
             return;
         }
+        idle_after_poll();
     }
 }
 

@@ -40,10 +40,19 @@ void draw_rect(int x, int y, int w, int h, uint32_t colour)
     *pixel_at(x + w, y + h) = value;
 }
 
+// SDL_MapRGB's arithmetic for a screen without a palette, done here: text
+// over a backdrop maps every backdrop pixel of its cells (the help viewer some
+// 60000 a frame, about every 150 ms), and the library call costs several
+// times the arithmetic.
 uint32_t map_rgb(int r, int g, int b)
 {
-    return SDL_MapRGB(game.screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                      static_cast<Uint8>(b));
+    const SDL_PixelFormat* f = game.screen->format;
+    const Uint8 r8 = static_cast<Uint8>(r), g8 = static_cast<Uint8>(g), b8 = static_cast<Uint8>(b);
+    if (f->palette)
+        return SDL_MapRGB(f, r8, g8, b8);
+    return static_cast<uint32_t>(r8 >> f->Rloss) << f->Rshift |
+           static_cast<uint32_t>(g8 >> f->Gloss) << f->Gshift |
+           static_cast<uint32_t>(b8 >> f->Bloss) << f->Bshift | f->Amask;
 }
 
 int flip()

@@ -55,6 +55,7 @@ constexpr uint32_t PUBLISHED_BITS = 0x7FFF;
 uint32_t now_us;        // time of the current poll, wrapping at 2^32
 uint32_t held_raw;      // one bit per held button number
 uint32_t held_by_key;   // the bits of held_raw whose press came from a key
+bool took_event;        // whether the last poll took an SDL event
 
 void set_button(int number, int down, bool from_key)
 {
@@ -128,7 +129,8 @@ int poll_input(InputEvent* event)
     now_us = clock_ticks_ms() * 1000u;
 
     SDL_Event sdl_event;
-    if (!SDL_PollEvent(&sdl_event)) {
+    took_event = SDL_PollEvent(&sdl_event) != 0;
+    if (!took_event) {
         forget_lost_releases();
     } else {
         switch (sdl_event.type) {
@@ -163,16 +165,22 @@ int poll_input(InputEvent* event)
     return event->buttons != 0;
 }
 
+void idle_after_poll()
+{
+    if (!took_event)
+        clock_idle();
+}
+
 int wait_input(InputEvent* event)
 {
-    while (!poll_input(event)) {
-    }
+    while (!poll_input(event))
+        idle_after_poll();
     return 1;
 }
 
 void drain_input()
 {
     InputEvent event;
-    while (poll_input(&event)) {
-    }
+    while (poll_input(&event))
+        idle_after_poll();
 }

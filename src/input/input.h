@@ -38,5 +38,11 @@ constexpr uint16_t SWIPE_LEFT = 0x400;
 constexpr uint16_t SWIPE_RIGHT = 0x800;
 
 int poll_input(InputEvent* event);
+// After a poll that found no pending event, rests one idle slice before the
+// caller polls again; after one that took an event it returns at once, so a
+// burst of queued events is still read poll after poll.
+void idle_after_poll();
+// Poll until a button is held, and until none is; resting between polls that
+// found nothing.
 int wait_input(InputEvent* event);
 void drain_input();

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 namespace {
-ClockHooks hooks = {nullptr, nullptr};
+ClockHooks hooks = {nullptr, nullptr, nullptr};
 }
 
 void set_clock_hooks(const ClockHooks* replacement)
@@ -14,7 +14,7 @@ void set_clock_hooks(const ClockHooks* replacement)
     if (replacement)
         hooks = *replacement;
     else
-        hooks = ClockHooks{nullptr, nullptr};
+        hooks = ClockHooks{nullptr, nullptr, nullptr};
 }
 
 uint32_t clock_ticks_ms()
@@ -36,6 +36,14 @@ void clock_delay_ms(uint32_t ms)
         hooks.sleep_us(ms * 1000u);
     else
         SDL_Delay(ms);
+}
+
+void clock_idle()
+{
+    if (hooks.idle_us)
+        hooks.idle_us(IDLE_SLICE_US);
+    else
+        usleep(IDLE_SLICE_US);
 }
 
 void fatal_exit(int status)

@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <cstring>
 
+// A press shows within 5 ms, and waiting costs next to nothing.
+const uint32_t IDLE_SLICE_US = 5000;
+
 // ---- Window ------------------------------------------------------------------
 // The game draws into its own 320x240 16-bit surface; the window shows it
 // scaled by a whole number (at least 2, more when the display has room), each
@@ -17,6 +20,13 @@ constexpr int MAX_SCALE = 8;
 SDL_Surface* window = nullptr;      // the window's surface, scale times larger
 SDL_Surface* converted = nullptr;   // the game's pixels in the window's format, when they differ
 int scale = 1;
+
+// The frame the window shows, so that an unchanged frame is not presented
+// again: the menu and the help viewer redraw about every 150 ms while nothing
+// happens, and scaling a frame into the window and handing it to the display
+// costs many times more than drawing it.
+uint16_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
+bool shown_valid = false;
 
 // The largest whole scale whose window fits in nine tenths of the display,
 // which leaves room for window borders and panels.
@@ -94,6 +104,7 @@ SDL_Surface* platform_open_screen()
         SDL_FreeSurface(icon);
     }
     window = SDL_SetVideoMode(SCREEN_WIDTH * scale, SCREEN_HEIGHT * scale, 16, 0);
+    shown_valid = false;
     if (!window)
         return nullptr;
     SDL_Surface* screen =
@@ -112,6 +123,10 @@ SDL_Surface* platform_open_screen()
 
 int platform_present(SDL_Surface* screen)
 {
+    if (shown_valid && memcmp(shown, screen->pixels, sizeof shown) == 0)
+        return 0;
+    memcpy(shown, screen->pixels, sizeof shown);
+    shown_valid = true;
     const SDL_Surface* source = screen;
     if (converted) {
         SDL_BlitSurface(screen, nullptr, converted, nullptr);

@@ -39,15 +39,22 @@ enum Gp2xButton {
 };
 
 // ---- Time -----------------------------------------------------------------
-// Every sleep and every clock reading of the game goes through these three,
+// Every sleep and every clock reading of the game goes through these four,
 // so that a test can play without really waiting and count the pauses.
 uint32_t clock_ticks_ms();          // SDL_GetTicks()
 void clock_sleep_us(uint32_t us);   // usleep(): sowing steps, the computer's pause
 void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's message
+// One idle slice (IDLE_SLICE_US): the rest a waiting loop takes when its poll
+// found nothing, before it polls again, so that waiting leaves the processor
+// alone while a press still shows within a slice.
+void clock_idle();
 
 struct ClockHooks {
     uint32_t (*ticks_ms)();          // null: the real clock
     void (*sleep_us)(uint32_t us);   // null: really sleep (clock_delay_ms passes ms * 1000)
+    // null: really rest, also where sleep_us skips the game's pauses, since
+    // skipping the rest would only make waiting busy again
+    void (*idle_us)(uint32_t us);
 };
 // Installs replacements for the clock; null restores the real one.
 void set_clock_hooks(const ClockHooks* hooks);
@@ -68,6 +75,9 @@ SDL_Surface* load_picture(const char* path);
 [[noreturn]] void fatal_exit(int status);
 
 // ---- Back end: window and controls -------------------------------------------
+// The idle slice in microseconds: a few milliseconds on the desktop, the
+// shortest sleep its kernel gives on the handheld.
+extern const uint32_t IDLE_SLICE_US;
 // Opens the display and returns the screen surface the game draws into
 // (null when the video mode cannot be set). The handheld's is the real screen;
 // the desktop's is presented integer-scaled in a larger window.

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+// The handheld's kernel sleeps in ticks of about 10 ms, so no rest is shorter.
+const uint32_t IDLE_SLICE_US = 10000;
+
 SDL_Surface* platform_open_screen()
 {
     return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ostream>
@@ -68,7 +69,8 @@ std::ostream& operator<<(std::ostream& os, const Position& p)
 
 TEST(SearchModel, CountsAreSignedBytes)
 {
-    static_assert(sizeof(SearchFrame) == 14, "a frame is 14 counts");
+    static_assert(sizeof(SearchFrame) == 16 && alignof(SearchFrame) == 4,
+                  "a frame is 14 counts padded to four words");
     int8_t probe = -1;
     search_frames[0].row[SOUTH][0] = probe;
     EXPECT_LT(search_frames[0].row[SOUTH][0], 0);
@@ -334,6 +336,73 @@ TEST(SearchModel, EvaluationRightAfterSetupIsZero)
     setup_search_board();
     EXPECT_EQ(search_evaluate(SOUTH), 0);
     EXPECT_EQ(search_evaluate(NORTH), 0);
+}
+
+// The ordering rates each move without playing it; the rating must agree
+// with what playing it really does. From random positions (piles that lap
+// included), the ordered list must hold the generated moves, with Awari's
+// larger real capture first and then the smaller sowing, and Mancala's real
+// extra turns first and then the larger real capture; equal ones in index
+// order. The references keep pointing at their slots.
+TEST(SearchModel, OrderingRanksMovesByWhatPlayingThemGains)
+{
+    std::mt19937 random(41);
+    int ordered_lists = 0;
+    for (int trial = 0; trial < 4000 && !HasFailure(); trial++) {
+        const int rules = trial % 2;
+        const int side = (trial / 2) % 2;
+        Position p{};
+        for (int k = 0; k < 6; k++) {
+            p.south[k] = random() % 4 == 0 ? 0 : static_cast<int>(random() % 5);
+            p.north[k] = random() % 4 == 0 ? 0 : static_cast<int>(random() % 5);
+        }
+        if (random() % 4 == 0)
+            (side == SOUTH ? p.south : p.north)[random() % 6] = 11 + static_cast<int>(random() % 18);
+        load(p);
+        int count = 0;
+        int** moves = search_generate(side, count);
+        if (count < 2)
+            continue;
+        // Each move's rating from a real play: {extra turn, capture, -stones}.
+        std::vector<int> generated;
+        std::vector<std::array<int, 3>> rating(6);
+        for (int k = 0; k < count; k++) {
+            const int m = *moves[k];
+            const int n = search_frames[0].row[side][m];
+            generated.push_back(m);
+            search_push();
+            int move = m;
+            const int next = rules == RULES_AWARI ? search_play_awari(side, &move)
+                                                  : search_play_mancala(side, &move);
+            const int gain = search_frames[1].store[side];
+            search_pop();
+            if (rules == RULES_AWARI) {
+                rating[m] = {0, gain, -n};
+            } else {
+                // The stones that went straight into the store are no capture.
+                const int sown_in_store = n > m ? (n - m - 1) / 13 + 1 : 0;
+                rating[m] = {next == side, gain - sown_in_store, 0};
+            }
+        }
+        (rules == RULES_AWARI ? search_order_awari : search_order_mancala)(side, moves, count);
+        ordered_lists++;
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<int> ordered;
+        for (int k = 0; k < count; k++) {
+            EXPECT_EQ(moves[k], &move_slots[0][k]);
+            ordered.push_back(*moves[k]);
+        }
+        std::vector<int> sorted = ordered;
+        std::sort(sorted.begin(), sorted.end());
+        ASSERT_EQ(sorted, generated);
+        for (int k = 1; k < count; k++) {
+            const int a = ordered[k - 1], b = ordered[k];
+            EXPECT_TRUE(rating[a] > rating[b] || (rating[a] == rating[b] && a < b))
+                << "rules " << rules << ", side " << side << ", " << p << ": index " << a
+                << " before index " << b;
+        }
+    }
+    EXPECT_GT(ordered_lists, 3000);
 }
 
 // The model keeps its own copy of both rule sets; it must sow and capture as

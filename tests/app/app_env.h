@@ -30,6 +30,14 @@ inline void push_press(int number)
     push_button(number, false);
 }
 
+// A pointer motion: an event that changes nothing the game reads.
+inline void push_motion()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    SDL_PushEvent(&event);
+}
+
 inline int pending_events()
 {
     SDL_PumpEvents();
@@ -59,15 +67,15 @@ inline ::testing::AssertionResult text_drawn(int x, int y, const std::string& te
 }
 
 // A clock for the repeat rules: every reading moves it on by one millisecond,
-// and a button event given to press_at is pushed into SDL's queue when its
-// time comes (the poll that reads the clock then takes it). Installed while
-// the object lives.
+// every sleep (an idle slice too) by its length, and a button event given to
+// press_at is pushed into SDL's queue when its time comes (the poll that
+// reads the clock then takes it). Installed while the object lives.
 struct SteppingClock {
     explicit SteppingClock(uint32_t start_ms)
     {
         now_ms = start_ms;
         script.clear();
-        ClockHooks hooks = {ticks, sleep};
+        ClockHooks hooks = {ticks, sleep, sleep};
         set_clock_hooks(&hooks);
     }
     ~SteppingClock() { set_clock_hooks(nullptr); }

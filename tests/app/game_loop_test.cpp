@@ -47,18 +47,63 @@ TEST_F(GameLoop, MoveButtonActsOncePerPress)
 TEST_F(GameLoop, HeldDirectionRepeatsAfterTheRepeatTime)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
+    const uint32_t pressed_ms = clock.now_ms;
     push_button(GP2X_BUTTON_LEFT, true);
     game_loop_pass();
     EXPECT_EQ(game.cursor[SOUTH], 5);
     game_loop_pass();   // the redraw, then the same report: too soon
     game_loop_pass();
     EXPECT_EQ(game.cursor[SOUTH], 5);
-    clock.now_ms += GAME_REPEAT_US / 1000;
+    // Each report held back rests one slice before the next pass polls.
+    EXPECT_EQ(clock.count(IDLE_SLICE_US), 2);
+    EXPECT_EQ(clock.sleeps.size(), 2u);
+    clock.now_ms = pressed_ms + GAME_REPEAT_US / 1000;
     game_loop_pass();   // exactly the repeat time: still held back
     EXPECT_EQ(game.cursor[SOUTH], 5);
-    clock.now_ms += 1;
-    game_loop_pass();
+    game_loop_pass();   // one slice later
     EXPECT_EQ(game.cursor[SOUTH], 4);
+    EXPECT_EQ(clock.count(IDLE_SLICE_US), 3);
+}
+
+// Waiting in the human modes: a poll that finds nothing rests one slice
+// before the next, a queued burst (pointer motions, then the press) is read
+// without a rest, and the press then counts at once.
+TEST_F(GameLoop, WaitingRestsBetweenEmptyPollsButNotWithinABurst)
+{
+    struct Case {
+        int mode;
+        int motions;   // queued before the pass
+        int rests;     // slices before the press arrives
+    } cases[] = {
+        {MODE_HUMAN_VS_HUMAN, 3, 0},
+        {MODE_HUMAN_VS_HUMAN, 0, 4},
+        {MODE_HUMAN_VS_CPU, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rests);
+        SetUp();
+        game.game_mode = c.mode;
+        for (int i = 0; i < c.motions; ++i)
+            push_motion();
+        // The press comes at the poll after the burst and the rests.
+        int polls = 0;
+        clock.on_reading = [&] {
+            if (++polls == c.motions + c.rests + 1)
+                push_button(GP2X_BUTTON_LEFT, true);
+        };
+        clock.sleeps.clear();
+        const uint32_t start_ms = clock.now_ms;
+        game_loop_pass();
+        clock.on_reading = nullptr;
+        EXPECT_EQ(game.cursor[SOUTH], 5);
+        EXPECT_EQ(clock.count(IDLE_SLICE_US), c.rests);
+        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
+        EXPECT_EQ(clock.now_ms - start_ms, c.rests * IDLE_SLICE_US / 1000);
+        EXPECT_EQ(pending_events(), 0);
+        push_button(GP2X_BUTTON_LEFT, false);
+        InputEvent input;
+        poll_input(&input);
+    }
 }
 
 struct QuickPresses {
@@ -148,30 +193,54 @@ TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
     ASSERT_EQ(game.game_over, 1);
     EXPECT_GT(moves, 5);
     EXPECT_EQ(game.store[0] + game.store[1], 48);
-    // After the end the loop keeps cycling without waiting and without moving.
+    // While the game was on, a pass never rested: the next move came at once.
+    EXPECT_EQ(clock.count(IDLE_SLICE_US), 0);
+    // After the end the loop waits for input without moving, resting a slice
+    // after each poll that found nothing, and the press is dispatched.
+    int polls = 0;
+    clock.on_reading = [&] {
+        if (++polls == 4)
+            push_button(GP2X_BUTTON_LEFT, true);
+    };
+    const int cursor = game.cursor[game.to_move];
     game_loop_pass();
+    clock.on_reading = nullptr;
+    EXPECT_EQ(clock.count(IDLE_SLICE_US), 3);
     EXPECT_EQ(clock.count(CPU_PAUSE_US), moves);
+    EXPECT_EQ(game.cursor[game.to_move], (cursor + 5) % 6);
 }
 
-TEST_F(GameLoop, ComputersExtraTurnWaitsForTheNextInput)
+// Human vs CPU under the Mancala rules: the computer's last stone lands in
+// its store, and it moves again at the next pass, with its pause, while the
+// LEFT pressed meanwhile waits and then moves the human's cursor.
+TEST_F(GameLoop, ComputersExtraTurnFollowsAtOnceAndLeavesTheInputToTheHuman)
 {
     game.game_rules = RULES_MANCALA;
     for (int p = 0; p < 6; ++p)
         game.pits[p] = 4;
     for (int p = 6; p < 12; ++p)
         game.pits[p] = 0;
-    game.pits[11] = 1;   // both of North's moves end in its store
-    game.pits[10] = 2;
+    game.pits[11] = 1;   // ends in North's store: another turn
+    game.pits[10] = 1;   // then the only move left, which ends it
     game.to_move = NORTH;
-    push_button(GP2X_BUTTON_L, true);
+    game.cursor[SOUTH] = 2;
+    push_press(GP2X_BUTTON_LEFT);
+    push_button(GP2X_BUTTON_L, true);   // ends a pass that would wait
     game_loop_pass();
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+    EXPECT_EQ(game.store[NORTH], 1);
     EXPECT_EQ(game.to_move, NORTH);
-    EXPECT_EQ(pending_events(), 0);
-    push_button(GP2X_BUTTON_L, false);
-    push_button(GP2X_BUTTON_L, true);
-    game_loop_pass();
+    EXPECT_EQ(pending_events(), 3) << "no input is read while the computer is to move";
+    EXPECT_EQ(game.cursor[NORTH], 0);
+    EXPECT_EQ(clock.count(IDLE_SLICE_US), 0);
+
+    game_loop_pass();   // the second move, and only then the input
     EXPECT_EQ(clock.count(CPU_PAUSE_US), 2);
+    EXPECT_EQ(game.to_move, SOUTH);
+    EXPECT_EQ(game.pits[10], 0);
+    EXPECT_EQ(game.cursor[NORTH], 1);
+    EXPECT_EQ(game.cursor[SOUTH], 1);
+    EXPECT_EQ(pending_events(), 2);   // LEFT's release and L, for the next passes
 }
 
 TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)

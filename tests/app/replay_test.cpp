@@ -103,11 +103,12 @@ Replay read_replay(const std::string& path)
     return r;
 }
 
-// The replay's clock: every reading moves it on by one millisecond and pushes
-// the recorded steps whose time has come into SDL's queue. While no recorded
-// button is held and nothing waits in the queue, nothing the game does
-// depends on how long it waits, so the clock goes straight on to the next
-// step's time instead of being read a millisecond at a time.
+// The replay's clock: every reading moves it on by one millisecond, every
+// sleep and idle slice by its length, and the recorded steps whose time has
+// come are pushed into SDL's queue. While no recorded button is held and
+// nothing waits in the queue, nothing the game does depends on how long it
+// waits, so the clock goes straight on to the next step's time instead of
+// being read a millisecond at a time.
 struct ReplayClock {
     explicit ReplayClock(const std::vector<SteppingClock::Step>& recorded)
     {
@@ -115,7 +116,7 @@ struct ReplayClock {
         next = 0;
         held = 0;
         now_ms = 0;
-        ClockHooks hooks = {ticks, sleep};
+        ClockHooks hooks = {ticks, sleep, sleep};
         set_clock_hooks(&hooks);
     }
     ~ReplayClock() { set_clock_hooks(nullptr); }

@@ -79,6 +79,19 @@ TEST_F(Screen, ColoursAreCutToEightBitsAComponent)
     EXPECT_EQ(map_rgb(255, 0, 0), 0xF800u);
 }
 
+TEST_F(Screen, ColoursAreTheLibrarysMapping)
+{
+    const SDL_PixelFormat* format = game.screen->format;
+    for (int v = 0; v < 256; ++v) {
+        SCOPED_TRACE(v);
+        const Uint8 c = static_cast<Uint8>(v), d = static_cast<Uint8>(255 - v);
+        EXPECT_EQ(map_rgb(v, 0, 0), SDL_MapRGB(format, c, 0, 0));
+        EXPECT_EQ(map_rgb(0, v, 0), SDL_MapRGB(format, 0, c, 0));
+        EXPECT_EQ(map_rgb(0, 0, v), SDL_MapRGB(format, 0, 0, c));
+        EXPECT_EQ(map_rgb(v, 255 - v, v), SDL_MapRGB(format, c, d, c));
+    }
+}
+
 TEST_F(Screen, BlackFillClearsEveryPixel)
 {
     fill_screen(0xFFFF);

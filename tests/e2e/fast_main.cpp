@@ -1,6 +1,8 @@
 // The game with time sped up, for end-to-end tests of whole games: every
 // pause of the game (splash, sowing steps, the computer's thinking, the menu's
 // message) is skipped, and the clock moves on by the pause's length instead.
+// The rest of a waiting loop is real, as in the game: skipped, it would make
+// the clock race while a button is held.
 #include "app/app.h"
 #include "platform/platform.h"
 
@@ -24,7 +26,7 @@ void fast_sleep(uint32_t us)
 int main(int argc, char** argv)
 {
     atexit(return_to_launcher);
-    const ClockHooks hooks = {fast_ticks, fast_sleep};
+    const ClockHooks hooks = {fast_ticks, fast_sleep, nullptr};
     set_clock_hooks(&hooks);
     run_startup(argc, argv);
 }

@@ -66,6 +66,28 @@ TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
     exit_from_menu(*this);
 }
 
+// Human vs CPU under the Mancala rules at level 1: after South's first move
+// (pit 0) the computer sows its pit of four stones nearest its store, ends in
+// the store and moves again (the pit beside it, now five stones) on its own,
+// with no key pressed, and South is to play.
+TEST_F(Games, ComputersExtraTurnPlaysOnWithoutAKeyPress)
+{
+    write_settings(file("mancala.cfg"), 0, 1, 1);
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
+    ASSERT_TRUE(shows(10, 180, "North 00 South 00", colour::WHITE));
+    window->key(keys::B);
+    EXPECT_TRUE(shows(10, 180, "North 02 South 00", colour::WHITE));
+    EXPECT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
+    keep_view("computer-extra-turn");
+
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    exit_from_menu(*this);
+}
+
 // The pit cells of both rows, which change only when a move is played.
 bool board_changed(const Image& a, const Image& b)
 {

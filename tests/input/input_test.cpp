@@ -198,6 +198,72 @@ TEST_F(Input, WaitEndsOnAHeldButtonAndDrainOnNone)
     EXPECT_EQ(poll_input(&event), 0);
 }
 
+void push_motion()
+{
+    SDL_Event motion = {};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.type = SDL_MOUSEMOTION;
+    ASSERT_EQ(SDL_PushEvent(&motion), 0);
+}
+
+// The two waiting loops rest one idle slice after each poll that found no
+// event, and never after one that took an event (a burst is read at once,
+// also while a button is still held); a lone poll never rests.
+TEST_F(Input, WaitAndDrainRestOnlyAfterPollsThatFoundNothing)
+{
+    struct Case {
+        const char* what;
+        bool drain;     // drain_input with B held, else wait_input for B
+        int motions;    // queued first
+        int event_at;   // the poll at which the press (or release) arrives
+        int rests;
+    } cases[] = {
+        {"wait: a burst, then the press", false, 3, 4, 0},
+        {"wait: nothing queued", false, 0, 4, 3},
+        {"wait: a burst, two empty polls", false, 2, 5, 2},
+        {"drain: a burst, then the release", true, 3, 4, 0},
+        {"drain: held, nothing queued", true, 0, 3, 2},
+        {"drain: a burst, one empty poll", true, 1, 3, 1},
+    };
+    const int b = 13;   // the B button
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.drain) {
+            EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), BTN_B);
+        }
+        for (int i = 0; i < c.motions; ++i)
+            push_motion();
+        int polls = 0;
+        clock.on_reading = [&] {
+            if (++polls == c.event_at)
+                push_joy(c.drain ? SDL_JOYBUTTONUP : SDL_JOYBUTTONDOWN, b);
+        };
+        clock.sleeps.clear();
+        const uint32_t start_ms = clock.now_ms;
+        InputEvent event;
+        if (c.drain) {
+            drain_input();
+        } else {
+            EXPECT_EQ(wait_input(&event), 1);
+        }
+        clock.on_reading = nullptr;
+        EXPECT_EQ(polls, c.event_at);
+        EXPECT_EQ(clock.count(IDLE_SLICE_US), c.rests);
+        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
+        EXPECT_EQ(clock.now_ms - start_ms, c.rests * IDLE_SLICE_US / 1000);
+        if (!c.drain) {
+            EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), 0);
+        }
+    }
+    // Nothing held and nothing queued: the drain ends at its first poll,
+    // and a poll on its own never rests.
+    clock.sleeps.clear();
+    drain_input();
+    InputEvent event;
+    EXPECT_EQ(poll_input(&event), 0);
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
 // Closing the desktop window ends the program with status 0.
 TEST(InputDeathTest, ClosingTheWindowExitsWithStatusZero)
 {

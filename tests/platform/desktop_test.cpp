@@ -13,15 +13,33 @@
 namespace {
 
 // init_video opens the video itself, as start-up does.
-using DesktopWindow = InRunFolder;
+struct DesktopWindow : InRunFolder {
+    void SetUp() override
+    {
+        game.screen = nullptr;
+        ASSERT_EQ(init_video(), 1);
+        window = SDL_GetVideoSurface();
+        ASSERT_NE(window, nullptr);
+        scale = window->w / 320;
+    }
+    // The colour of a window pixel, each component as 1 when above half.
+    int window_colour(int x, int y) const
+    {
+        Uint8* p = static_cast<Uint8*>(window->pixels) + y * window->pitch +
+                   x * window->format->BytesPerPixel;
+        Uint32 value = 0;
+        memcpy(&value, p, window->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(value, window->format, &r, &g, &b);
+        return (r > 128) << 2 | (g > 128) << 1 | (b > 128);
+    }
+    static constexpr int RED = 4, GREEN = 2, BLUE = 1;
+    SDL_Surface* window = nullptr;
+    int scale = 1;
+};
 
 TEST_F(DesktopWindow, ShowsTheGameScaledAndClicksMapBack)
 {
-    game.screen = nullptr;
-    ASSERT_EQ(init_video(), 1);
-    SDL_Surface* window = SDL_GetVideoSurface();
-    ASSERT_NE(window, nullptr);
-    const int scale = window->w / 320;
     ASSERT_GE(scale, 2);
     EXPECT_EQ(window->w, 320 * scale);
     EXPECT_EQ(window->h, 240 * scale);
@@ -31,15 +49,7 @@ TEST_F(DesktopWindow, ShowsTheGameScaledAndClicksMapBack)
     *pixel_at(3, 4) = static_cast<uint16_t>(red);
     *pixel_at(319, 239) = static_cast<uint16_t>(red);
     flip();
-    auto window_pixel = [&](int x, int y) {
-        Uint8* p = static_cast<Uint8*>(window->pixels) + y * window->pitch +
-                   x * window->format->BytesPerPixel;
-        Uint32 value = 0;
-        memcpy(&value, p, window->format->BytesPerPixel);
-        Uint8 r, g, b;
-        SDL_GetRGB(value, window->format, &r, &g, &b);
-        return r > 200 && g < 50 && b < 50;
-    };
+    auto window_pixel = [&](int x, int y) { return window_colour(x, y) == RED; };
     for (int dy = 0; dy < scale; ++dy)
         for (int dx = 0; dx < scale; ++dx) {
             EXPECT_TRUE(window_pixel(3 * scale + dx, 4 * scale + dy));
@@ -63,6 +73,27 @@ TEST_F(DesktopWindow, ShowsTheGameScaledAndClicksMapBack)
         EXPECT_EQ(x, c.x) << c.wx;
         EXPECT_EQ(y, c.y) << c.wy;
     }
+}
+
+// A frame that the window shows already is not presented again; the next
+// changed frame is presented whole.
+TEST_F(DesktopWindow, AnUnchangedFrameIsNotPresentedAgain)
+{
+    // The window pixel at the top left of a game pixel's square.
+    auto shown = [&](int x, int y) { return window_colour(x * scale, y * scale); };
+    fill_screen(map_rgb(0, 0, 255));
+    flip();
+    EXPECT_EQ(shown(100, 100), BLUE);
+    // Paint the window behind the game's back: presenting the same frame
+    // leaves it so.
+    SDL_FillRect(window, nullptr, SDL_MapRGB(window->format, 0, 255, 0));
+    flip();
+    EXPECT_EQ(shown(100, 100), GREEN);
+    *pixel_at(0, 0) = static_cast<uint16_t>(map_rgb(255, 0, 0));
+    flip();
+    EXPECT_EQ(shown(0, 0), RED);
+    EXPECT_EQ(shown(100, 100), BLUE);
+    EXPECT_EQ(shown(319, 239), BLUE);
 }
 
 }  // namespace

@@ -29,7 +29,12 @@ void open_test_screen()
 namespace {
 FakeClock* active_clock = nullptr;
 
-uint32_t fake_ticks() { return active_clock->now_ms; }
+uint32_t fake_ticks()
+{
+    if (active_clock->on_reading)
+        active_clock->on_reading();
+    return active_clock->now_ms;
+}
 
 void fake_sleep(uint32_t us)
 {
@@ -43,7 +48,7 @@ void fake_sleep(uint32_t us)
 FakeClock::FakeClock()
 {
     active_clock = this;
-    ClockHooks hooks = {fake_ticks, fake_sleep};
+    ClockHooks hooks = {fake_ticks, fake_sleep, fake_sleep};
     set_clock_hooks(&hooks);
 }
 

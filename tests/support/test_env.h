@@ -12,8 +12,9 @@
 // end into game.screen, as start-up does. Safe to call often.
 void open_test_screen();
 
-// A clock that never really sleeps: every sleep is counted and advances the
-// fake time by its length. Installed while the object lives.
+// A clock that never really sleeps: every sleep (the idle slices included) is
+// counted and advances the fake time by its length. Installed while the
+// object lives.
 struct FakeClock {
     FakeClock();
     ~FakeClock();
@@ -21,6 +22,9 @@ struct FakeClock {
     std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
     std::function<void(uint32_t us)> on_sleep;   // called at every sleep, when set
     int count(uint32_t us) const;   // how many sleeps of exactly this length
+    // Called at every reading of the clock (one per input poll) before the
+    // time is read, e.g. to let an event arrive at a chosen poll.
+    std::function<void()> on_reading;
 };
 
 // A fresh empty folder under the system's temporary folder; removed (with its

@@ -1,12 +1,21 @@
-// Search benchmark: play calls, time per search and play calls per second for
-// both rule sets, 4 and 8 stones per pit and levels 1 to 10, from the start
-// and from a fixed set of mid-game positions. Prints a Markdown table.
+// Search benchmark: the full-width reference and the game's pruned search side
+// by side, for both rule sets, 4 and 8 stones per pit and levels 1 to 10, from
+// the start and from a fixed set of mid-game positions: play calls and time
+// per search of each, their ratios, and the time each would take on the Wiz
+// (estimated). Prints a Markdown table and a summary of the goals.
 //
 //   mancala_bench [--max-level N] [--budget PLAYS]
+//   mancala_bench --one full|pruned POSITION LEVEL REPEAT
 //
-// A row whose search would take more than the budget of play calls (judged
-// from the row before it) is left out and marked so; the default budget
-// keeps the whole run to a few minutes on a desktop machine.
+// A full-width row whose search would take more than the budget of play
+// calls (judged from the rows before it) is left out and marked so; the
+// default budget leaves nothing out.
+//
+// --one runs one counted search from benchmark position POSITION (0..15, in
+// the order below) and prints its play calls, then REPEAT more searches with
+// the bare operations. Run under qemu-arm with its instructions counted,
+// REPEAT 2 less REPEAT 1 gives the instructions of one search
+// (tools/bench/arm-instructions).
 #include "ai/ai.h"
 #include "core/core.h"
 
@@ -46,7 +55,26 @@ const BenchPosition positions[] = {
     {RULES_MANCALA, 8, SOUTH, {5, 0, 2, 2, 0, 1, 1, 0, 11, 1, 7, 4}, "move 30"},
 };
 
-// The real operations, with play counted.
+// ARM instructions per play call: a whole search (push, play, generate,
+// order, evaluate, pop and the search itself) divided by its play calls, as
+// tools/bench/arm-instructions counts them on the armel build. Measured from
+// every benchmark position (full width at level 6, pruned at level 8) and
+// from the starts (levels 7 and 10): full width 167 to 211, pruned 227 to
+// 313; the estimate takes the most, rounded up. The pruned search's plays
+// cost more because it orders moves and has fewer leaves per inner node.
+// The Wiz's ARM926EJ-S at 533 MHz takes about 1.5 cycles an instruction with
+// its caches hitting.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_FULL = 215;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 320;
+constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
+constexpr double WIZ_HZ = 533e6;
+
+double wiz_seconds(long long plays, double instructions_per_play)
+{
+    return plays * instructions_per_play * WIZ_CYCLES_PER_INSTRUCTION / WIZ_HZ;
+}
+
+// play, counted or bare.
 long long play_calls;
 int (*real_play)(int, int*);
 
@@ -56,39 +84,93 @@ int counted_play(int side, int* move)
     return real_play(side, move);
 }
 
+// The game's operations for the position's rule set, with play counted
+// when asked.
+SearchCallbacks callbacks_for(const BenchPosition& p, bool counted)
+{
+    SearchCallbacks c = search_model_operations(p.rules);
+    real_play = c.play;
+    if (counted)
+        c.play = counted_play;
+    return c;
+}
+
+using Root = int* (*)(const SearchCallbacks*, int, int);
+
+void load(const BenchPosition& p)
+{
+    for (int k = 0; k < PIT_COUNT; k++)
+        game.pits[k] = p.pits[k];
+    game.game_rules = p.rules;
+    setup_search_board();
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One search from the position; gives the play calls of one search and the
-// mean time of one, repeating short searches for at least a tenth of a second.
-long long measure(const BenchPosition& p, int level, double* seconds)
+struct Measure {
+    long long plays;   // of one search
+    double seconds;    // mean time of one search
+};
+
+// Short searches are repeated for at least a tenth of a second.
+Measure measure(Root root, const BenchPosition& p, int level)
 {
-    for (int k = 0; k < PIT_COUNT; k++)
-        game.pits[k] = p.pits[k];
-    game.game_rules = p.rules;
-    real_play = p.rules == RULES_AWARI ? search_play_awari : search_play_mancala;
-    const SearchCallbacks callbacks = {search_push,  search_pop,    search_generate,
-                                       counted_play, search_unplay, search_evaluate};
+    const SearchCallbacks callbacks = callbacks_for(p, true);
     int runs = 0;
-    long long plays = 0;
+    Measure m{0, 0};
     const auto start = std::chrono::steady_clock::now();
     do {
-        setup_search_board();
+        load(p);
         play_calls = 0;
-        search_best_move(&callbacks, p.to_move, level);
-        plays = play_calls;
+        root(&callbacks, p.to_move, level);
+        m.plays = play_calls;
         runs++;
     } while (seconds_since(start) < 0.1);
-    *seconds = seconds_since(start) / runs;
-    return plays;
+    m.seconds = seconds_since(start) / runs;
+    return m;
+}
+
+void print_time(double seconds)
+{
+    if (seconds < 0.001)
+        printf(" %.1f µs |", seconds * 1e6);
+    else if (seconds < 1)
+        printf(" %.1f ms |", seconds * 1e3);
+    else
+        printf(" %.2f s |", seconds);
+}
+
+int run_one(const char* search, int position, int level, int repeat)
+{
+    const int count = int(sizeof positions / sizeof positions[0]);
+    if (position < 0 || position >= count || (strcmp(search, "full") && strcmp(search, "pruned"))) {
+        fprintf(stderr, "--one full|pruned POSITION (0..%d) LEVEL REPEAT\n", count - 1);
+        return 2;
+    }
+    const Root root = strcmp(search, "full") ? search_best_move : full_width_best_move;
+    const BenchPosition& p = positions[position];
+    SearchCallbacks callbacks = callbacks_for(p, true);
+    load(p);
+    play_calls = 0;
+    root(&callbacks, p.to_move, level);
+    printf("%lld\n", play_calls);
+    callbacks = callbacks_for(p, false);
+    for (int r = 0; r < repeat; r++) {
+        load(p);
+        root(&callbacks, p.to_move, level);
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 6 && !strcmp(argv[1], "--one"))
+        return run_one(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     int max_level = LEVEL_MAX;
     long long budget = 400000000;
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -97,35 +179,62 @@ int main(int argc, char** argv)
         else if (!strcmp(argv[i], "--budget"))
             budget = atoll(argv[i + 1]);
     }
-    printf("| rules | stones | position | level | play calls | time per search | play calls per second |\n");
-    printf("|---|---|---|---|--:|--:|--:|\n");
-    double total_seconds = 0;
-    long long total_plays = 0;
+    printf("Wiz estimate: %.0f ARM instructions a play call (full width), %.0f (pruned), "
+           "%.1f cycles each at %.0f MHz.\n\n",
+           ARM_INSTRUCTIONS_PER_PLAY_FULL, ARM_INSTRUCTIONS_PER_PLAY_PRUNED,
+           WIZ_CYCLES_PER_INSTRUCTION, WIZ_HZ / 1e6);
+    printf("| rules | stones | position | level | full width: play calls | time | Wiz |"
+           " pruned: play calls | time | Wiz | fewer play calls | faster |\n");
+    printf("|---|--:|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|\n");
+    const auto run_start = std::chrono::steady_clock::now();
+    double least_ratio_at_start = 0, most_wiz = 0;
+    const BenchPosition* most_wiz_at = nullptr;
+    int most_wiz_level = 0;
     for (const BenchPosition& p : positions) {
+        const char* rules = p.rules == RULES_AWARI ? "Awari" : "Mancala";
         long long previous = 0, before_previous = 0;
         for (int level = 1; level <= max_level; level++) {
-            const char* rules = p.rules == RULES_AWARI ? "Awari" : "Mancala";
+            printf("| %s | %d | %s | %d |", rules, p.stones, p.name, level);
             // The next row grows by about the ratio of the last two.
+            Measure full{0, 0};
             if (before_previous > 0 && previous * previous / before_previous > budget) {
-                printf("| %s | %d | %s | %d | left out | | |\n", rules, p.stones, p.name, level);
-                continue;
+                printf(" left out | | |");
+            } else {
+                full = measure(full_width_best_move, p, level);
+                printf(" %lld |", full.plays);
+                print_time(full.seconds);
+                print_time(wiz_seconds(full.plays, ARM_INSTRUCTIONS_PER_PLAY_FULL));
+                before_previous = previous;
+                previous = full.plays;
             }
-            double seconds = 0;
-            const long long plays = measure(p, level, &seconds);
-            total_seconds += seconds;
-            total_plays += plays;
-            if (seconds < 0.001)
-                printf("| %s | %d | %s | %d | %lld | %.1f µs | %.1f M |\n", rules, p.stones,
-                       p.name, level, plays, seconds * 1e6, plays / seconds / 1e6);
-            else
-                printf("| %s | %d | %s | %d | %lld | %.1f ms | %.1f M |\n", rules, p.stones,
-                       p.name, level, plays, seconds * 1e3, plays / seconds / 1e6);
+            const Measure pruned = measure(search_best_move, p, level);
+            const double wiz = wiz_seconds(pruned.plays, ARM_INSTRUCTIONS_PER_PLAY_PRUNED);
+            printf(" %lld |", pruned.plays);
+            print_time(pruned.seconds);
+            print_time(wiz);
+            if (full.plays > 0) {
+                const double ratio = double(full.plays) / double(pruned.plays);
+                printf(" %.1f× | %.1f× |\n", ratio, full.seconds / pruned.seconds);
+                if (level == LEVEL_MAX && !strcmp(p.name, "start") &&
+                    (least_ratio_at_start == 0 || ratio < least_ratio_at_start))
+                    least_ratio_at_start = ratio;
+            } else {
+                printf(" | |\n");
+            }
+            if (wiz > most_wiz) {
+                most_wiz = wiz;
+                most_wiz_at = &p;
+                most_wiz_level = level;
+            }
             fflush(stdout);
-            before_previous = previous;
-            previous = plays;
         }
     }
-    printf("\nAll searches: %lld play calls in %.1f s (one run each), %.1f M per second.\n",
-           total_plays, total_seconds, total_plays / total_seconds / 1e6);
+    printf("\nLevel %d from the start: at least %.0f× fewer play calls than full width.\n",
+           LEVEL_MAX, least_ratio_at_start);
+    if (most_wiz_at)
+        printf("Slowest pruned search on the Wiz (estimated): %.3f s (%s, %d stones, %s, level %d).\n",
+               most_wiz, most_wiz_at->rules == RULES_AWARI ? "Awari" : "Mancala",
+               most_wiz_at->stones, most_wiz_at->name, most_wiz_level);
+    printf("The whole run took %.0f s.\n", seconds_since(run_start));
     return 0;
 }

@@ -1,0 +1,116 @@
+#!/bin/sh
+# How much processor time the real game takes while it waits for the player:
+# it runs the program of a run folder under an X server of its own (Xvfb),
+# walks it with xdotool through the splash, the options menu, the board
+# waiting for the human, the help viewer and a finished CPU vs CPU game, and
+# prints for each state the CPU time (user + system, from /proc/PID/stat)
+# used as a share of one core.
+#
+#   tools/idle/idle_cpu.sh [--views DIR] [RUN_FOLDER [SECONDS]]
+#
+# RUN_FOLDER defaults to build/run, SECONDS (the time measured in each state
+# after the splash) to 10. The splash lasts about 5 s, so it is measured for
+# 3.5 s. --views DIR keeps the X server's screen (XWD) as each measurement
+# starts, to check that the walk reached the state it names.
+set -eu
+
+views=""
+if [ "${1:-}" = "--views" ]; then
+    views=$2
+    shift 2
+    mkdir -p "$views"
+fi
+run=${1:-build/run}
+seconds=${2:-10}
+[ -x "$run/mancala" ] || { echo "idle_cpu: no program in $run" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/mancala-idle-XXXXXX)
+xvfb_pid=""
+game_pid=""
+finish() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+trap "exit 1" INT TERM
+
+# A copy of the run folder, Human vs CPU under the Awari rules at level 1:
+# the human (South) moves first, so the board waits for input.
+mkdir "$work/run" "$work/fb"
+cp -R "$run"/. "$work/run"
+printf 'mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n' \
+    >"$work/run/mancala.cfg"
+
+# Xvfb picks a free display number itself and writes it to a file.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work/fb" -nolisten tcp -noreset \
+    3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+i=0
+while [ ! -s "$work/display" ]; do
+    i=$((i + 1))
+    [ $i -le 100 ] || { echo "idle_cpu: Xvfb did not start" >&2; exit 1; }
+    sleep 0.1
+done
+DISPLAY=:$(tr -d '\n' <"$work/display")
+export DISPLAY
+
+(cd "$work/run" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY && SDL_AUDIODRIVER=dummy exec ./mancala) \
+    >/dev/null 2>&1 &
+game_pid=$!
+window=$(timeout 15 xdotool search --sync --name '^Mancala$' | head -n 1)
+[ -n "$window" ] || { echo "idle_cpu: no game window" >&2; exit 1; }
+shown=$(date +%s.%N)
+# Keys go to the window under the pointer, as there is no window manager.
+xdotool mousemove --window "$window" 1 1 windowfocus "$window"
+
+tick=$(getconf CLK_TCK)
+cpu_ticks() {
+    awk '{ print $14 + $15 }' "/proc/$game_pid/stat"
+}
+
+# measure VIEW NAME SECONDS: the share of one core the game used over that
+# time (the screen kept as VIEW.xwd with --views).
+measure() {
+    [ -z "$views" ] || cp "$work/fb/Xvfb_screen0" "$views/$1.xwd"
+    t0=$(date +%s.%N)
+    c0=$(cpu_ticks)
+    sleep "$3"
+    c1=$(cpu_ticks)
+    t1=$(date +%s.%N)
+    awk -v name="$2" -v c="$((c1 - c0))" -v hz="$tick" -v t0="$t0" -v t1="$t1" 'BEGIN {
+        printf "| %-22s | %6.1f s | %6.1f%% |\n", name, t1 - t0, 100 * c / hz / (t1 - t0) }'
+}
+
+# press KEY...: each key pressed for 40 ms, then a pause for the game to act.
+press() {
+    for key in "$@"; do
+        xdotool keydown "$key" sleep 0.04 keyup "$key"
+        sleep 0.3
+    done
+}
+
+# Waits until SECONDS have passed since the window was shown.
+wait_since_shown() {
+    sleep "$(awk -v s="$1" -v t0="$shown" -v now="$(date +%s.%N)" \
+        'BEGIN { d = t0 + s - now; print (d > 0 ? d : 0) }')"
+}
+
+echo "| state                  | measured | CPU time / one core |"
+echo "|------------------------|---------:|--------------------:|"
+wait_since_shown 0.5
+measure splash "splash" 3.5
+wait_since_shown 7
+measure menu "options menu" "$seconds"
+press b                        # "Back to game"
+sleep 1
+measure board "board, human to move" "$seconds"
+press Escape Up Up Up b        # the menu, then "Help"
+sleep 1
+measure help "help viewer" "$seconds"
+# The menu again (on "Help"): up to "Game mode", LEFT makes it "CPU vs CPU",
+# then down to "Resign game", which ends the game at once.
+press Escape Up Up Up Up Up Left Down Down Down Down Down Down Down b
+sleep 1
+measure cpu-game-over "CPU vs CPU, game over" "$seconds"
