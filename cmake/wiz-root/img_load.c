@@ -1,5 +1,5 @@
-/* SDL_image's IMG_Load for the Wiz root, PNG files only, over the statically
- * linked libpng: the console carries no SDL_image, and this is all the game
+/* SDL_image's IMG_Load and IMG_Load_RW for the Wiz root, PNG files only,
+ * over the statically linked libpng: the console carries no SDL_image, and this is all the game
  * asks of it. The surfaces are those SDL_image 1.2 makes from the same file
  * (checked against it by tests/wiz-root):
  *   - 16-bit channels cut to 8, 1, 2 and 4-bit pixels spread to a byte each;
@@ -15,10 +15,18 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-static SDL_Surface* load_png(FILE* file)
+/* libpng reads through the SDL source, and a short read is libpng's error. */
+static void read_source(png_structp png, png_bytep data, png_size_t length)
+{
+    SDL_RWops* source = (SDL_RWops*)png_get_io_ptr(png);
+    if (SDL_RWread(source, data, 1, (int)length) != (int)length)
+        png_error(png, "Read error");
+}
+
+static SDL_Surface* load_png(SDL_RWops* source)
 {
     png_byte signature[8];
-    if (fread(signature, 1, sizeof signature, file) != sizeof signature ||
+    if (SDL_RWread(source, signature, 1, sizeof signature) != (int)sizeof signature ||
         png_sig_cmp(signature, 0, sizeof signature) != 0) {
         SDL_SetError("Unsupported image format");
         return NULL;
@@ -38,7 +46,7 @@ static SDL_Surface* load_png(FILE* file)
         SDL_SetError("Error reading the PNG file.");
         goto failed;
     }
-    png_init_io(png, file);
+    png_set_read_fn(png, source, read_source);
     png_set_sig_bytes(png, sizeof signature);
     png_read_info(png, info);
 
@@ -144,14 +152,17 @@ failed:
     return NULL;
 }
 
+SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freesrc)
+{
+    if (!source)
+        return NULL;
+    SDL_Surface* surface = load_png(source);
+    if (freesrc)
+        SDL_RWclose(source);
+    return surface;
+}
+
 SDL_Surface* IMG_Load(const char* file)
 {
-    FILE* f = fopen(file, "rb");
-    if (!f) {
-        SDL_SetError("Couldn't open %s", file);
-        return NULL;
-    }
-    SDL_Surface* surface = load_png(f);
-    fclose(f);
-    return surface;
+    return IMG_Load_RW(SDL_RWFromFile(file, "rb"), 1);
 }

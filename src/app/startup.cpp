@@ -49,6 +49,11 @@ int init_video()
     if (!game.screen)
         return video_failed("opening the screen");
     SDL_ShowCursor(platform_pointer_visible() ? SDL_ENABLE : SDL_DISABLE);
+    // The touchscreen is read through the mouse state at every poll, so its
+    // motions need not queue: a stylus stroke would otherwise fill SDL's
+    // queue while nothing polls (the computer's pause, the sowing) and push
+    // out the button events behind it.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     show_splash();
     return 1;
 }

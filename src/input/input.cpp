@@ -142,6 +142,11 @@ int poll_input(InputEvent* event)
         case SDL_KEYUP:
             set_button(platform_key_button(sdl_event.key.keysym.sym), sdl_event.type == SDL_KEYDOWN, true);
             break;
+        case SDL_VIDEOEXPOSE:
+            // The desktop uncovered the window: an unchanged frame is not
+            // presented again, so show it once more now.
+            platform_refresh();
+            break;
         case SDL_QUIT:
             // Closing the desktop window ends the game as the confirmed "Exit" does.
             fatal_exit(0);

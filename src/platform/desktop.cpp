@@ -140,6 +140,14 @@ int platform_present(SDL_Surface* screen)
     return SDL_Flip(window);
 }
 
+// The window's surface still holds the scaled frame: hand it to the display
+// again.
+void platform_refresh()
+{
+    if (window && shown_valid)
+        SDL_Flip(window);
+}
+
 int platform_pointer_visible()
 {
     return 1;
@@ -189,4 +197,14 @@ int platform_key_button(int sdl_key)
         if (k.key == sdl_key)
             return k.button;
     return GP2X_BUTTON_NONE;
+}
+
+int platform_key_held(int button)
+{
+    int count = 0;
+    const Uint8* state = SDL_GetKeyState(&count);
+    for (const KeyButton& k : KEY_BUTTONS)
+        if (k.button == button && k.key < count && state[k.key])
+            return 1;
+    return 0;
 }

@@ -91,3 +91,9 @@ int platform_pointer_visible();
 void platform_window_to_screen(int* x, int* y);
 // The GP2X button number that a key delivers, or GP2X_BUTTON_NONE.
 int platform_key_button(int sdl_key);
+// Whether a key that delivers the button is held down now, by the keyboard's
+// own state: 1 or 0, or -1 where there is no keyboard to ask.
+int platform_key_held(int button);
+// Shows the last presented frame once more, for a window that the desktop
+// has uncovered (and so forgotten); nothing where the screen keeps it.
+void platform_refresh();

@@ -32,3 +32,13 @@ int platform_key_button(int)
 {
     return GP2X_BUTTON_NONE;
 }
+
+int platform_key_held(int)
+{
+    return -1;
+}
+
+// The screen is the display itself: nothing is ever lost from it.
+void platform_refresh()
+{
+}

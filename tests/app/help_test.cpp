@@ -4,8 +4,11 @@
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +91,21 @@ TEST_F(HelpFile, MissingFileGivesOneLine)
     read_help_file();
     ASSERT_EQ(help_line_count, 1);
     EXPECT_STREQ(help_lines[0], "no help file found !");
+}
+
+// A help file that is no regular file counts as missing: the viewer neither
+// waits for a writer nor reads for ever.
+TEST_F(HelpFile, OnlyARegularFileIsRead)
+{
+    WorkingDir here(dir.path);
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        unlink("help.txt");
+        ASSERT_EQ(fifo ? mkfifo("help.txt", 0644) : symlink("/dev/zero", "help.txt"), 0);
+        read_help_file();
+        ASSERT_EQ(help_line_count, 1);
+        EXPECT_STREQ(help_lines[0], "no help file found !");
+    }
 }
 
 TEST_F(HelpFile, ReadingStartsAtTheTop)

@@ -238,6 +238,54 @@ TEST_F(SettingsFile, AFailedSaveGivesOneAndLeavesTheOldFileAsItWas)
     }
 }
 
+// A file left under the temporary name, or a link put there, is replaced by
+// the game's own new file: nothing is written through the link.
+TEST_F(SettingsFile, SavingNeverWritesThroughWhatStandsUnderTheTemporaryName)
+{
+    const std::string victim = dir.file("victim");
+    for (bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a stale file");
+        write_file(victim, "someone else's\n");
+        chmod(victim.c_str(), 0640);
+        remove("mancala.cfg.tmp");
+        if (link) {
+            ASSERT_EQ(symlink(victim.c_str(), "mancala.cfg.tmp"), 0);
+        } else {
+            write_file(dir.file("mancala.cfg.tmp"), "left over\n");
+        }
+        ASSERT_EQ(save_config(), 0);
+        EXPECT_EQ(read_file(victim), "someone else's\n");
+        struct stat st;
+        ASSERT_EQ(stat(victim.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
+        EXPECT_EQ(read_file(cfg()),
+                  "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n");
+    }
+}
+
+// Anything but a regular file under the settings' name is no settings file:
+// start-up neither waits for a writer nor reads for ever.
+TEST_F(SettingsFile, OnlyARegularFileIsRead)
+{
+    const struct {
+        const char* what;
+        int (*make)(const char* path);
+    } cases[] = {
+        {"a FIFO", [](const char* path) { return mkfifo(path, 0644); }},
+        {"a link to /dev/zero", [](const char* path) { return symlink("/dev/zero", path); }},
+        {"a folder", [](const char* path) { return mkdir(path, 0755); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.make("mancala.cfg"), 0);
+        set(PRESET);
+        EXPECT_EQ(load_config(), 0);
+        EXPECT_TRUE(same(current(), PRESET));
+        ASSERT_EQ(system("rm -rf mancala.cfg"), 0);
+    }
+}
+
 TEST_F(SettingsFile, ASettingsFileThatIsAFolderCannotBeReplaced)
 {
     ASSERT_EQ(mkdir("mancala.cfg", 0755), 0);

@@ -99,6 +99,8 @@ TEST_F(Video, OpensThe16BitScreenAndShowsTheSplash)
     EXPECT_EQ(game.font, font_6x10);
     EXPECT_EQ(glyph_width, 6);
     EXPECT_EQ(clock.count(100000), 50);
+    // The touchscreen is read through the mouse state: its motions never queue.
+    EXPECT_EQ(SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY), SDL_IGNORE);
     // The desktop keeps the pointer, which stands for the stylus.
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), platform_pointer_visible() ? SDL_ENABLE : SDL_DISABLE);
 }

@@ -298,6 +298,24 @@ std::pair<int, std::string> run_in_child(void (*body)())
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
 }
 
+// A picture that is no regular file is missing: a backdrop gives black, a
+// stone ends the program with its message; nothing waits for a writer.
+TEST_F(Pictures, APictureThatIsNoRegularFileIsMissing)
+{
+    ASSERT_EQ(mkfifo(dir.file("board.png").c_str(), 0644), 0);
+    game.pits[0] = 3;
+    draw_game();
+    EXPECT_EQ(*pixel_at(5, 5), 0);
+    EXPECT_EQ(*pixel_at(35, 130), colour_of(stone_rgb(3)));
+
+    forget_pictures();
+    unlink(dir.file(stone_file(3)).c_str());
+    ASSERT_EQ(symlink("/dev/zero", dir.file(stone_file(3)).c_str()), 0);
+    const auto [status, err] = run_in_child([] { draw_stones(10, 56, 0); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, "unable to load ./images/stone03-50x50.png\n");
+}
+
 TEST_F(Pictures, MissingStonePictureEndsTheProgram)
 {
     unlink(dir.file(stone_file(3)).c_str());

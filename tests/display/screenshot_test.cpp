@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <csignal>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -159,30 +162,87 @@ std::string standard_error_of(const std::string& capture, void (*body)())
     return read_file(capture);
 }
 
-TEST_F(Screenshot, AWriteErrorAbandonsTheShotAndClosesTheFile)
+// A screen of noise, which compresses badly: its PNG is far larger than any
+// stdio buffer.
+void fill_with_noise()
 {
-    if (!file_exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full to fail the writes";
-    // A noisy screen compresses badly, so libpng writes far more than one
-    // stdio buffer and sees the device's error.
     uint32_t seed = 12345;
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             seed = seed * 1103515245u + 12345u;
             *pixel_at(x, y) = static_cast<uint16_t>(seed >> 16);
         }
-    const int before = open_descriptors();
-    const std::string err = standard_error_of(dir.file("stderr.txt"), [] {
-        for (int i = 0; i < 3; ++i)
-            write_screen_png("/dev/full");
-    });
-    EXPECT_EQ(open_descriptors(), before);
-    EXPECT_EQ(err, "") << "a failed screenshot is dropped without a message";
-    // And the program goes on: the next shot is whole.
-    const std::string path = dir.file("after.png");
-    write_screen_png(path.c_str());
+}
+
+// A shot that does not fit (a file size limit stands in for a full card) is
+// dropped without a message and without a broken file: an earlier shot of
+// that number stays as it was, nothing is left under the temporary name, no
+// file stays open, and the number still advances. Run in a child, whose
+// report comes back through a file.
+TEST_F(Screenshot, AShotThatDoesNotFitLeavesNoBrokenFile)
+{
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    WorkingDir cwd(dir.path);
+    fill_screen(map_rgb(10, 20, 30));
+    save_screenshot();   // a small, whole shot 0
+    const std::string earlier = read_file(dir.file("scr/screenshot_0.png"));
+    ASSERT_FALSE(earlier.empty());
+    game.screenshot_number = 0;
+    fill_with_noise();
+    const std::string report = dir.file("report.txt");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);   // a write past the limit then fails with EFBIG
+        const struct rlimit limit = {16384, 16384};
+        std::string said;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            said += "no file size limit; ";
+        const int before = open_descriptors();
+        const std::string err = standard_error_of(dir.file("stderr.txt"), [] { save_screenshot(); });
+        if (!err.empty())
+            said += "said: " + err + "; ";
+        if (open_descriptors() != before)
+            said += "a file stays open; ";
+        if (read_file(dir.file("scr/screenshot_0.png")) != earlier)
+            said += "the earlier shot changed; ";
+        if (file_exists(dir.file("scr/screenshot_0.png.tmp")))
+            said += "a partial file is left; ";
+        if (game.screenshot_number != 1)
+            said += "the number did not advance; ";
+        write_file(report, said.empty() ? "ok" : said);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(read_file(report), "ok");
+    // And the program goes on: the next shot, with room, is whole.
+    save_screenshot();
     PngImage image;
-    EXPECT_TRUE(read_png(path, image));
+    EXPECT_TRUE(read_png(dir.file("scr/screenshot_0.png"), image));
+}
+
+// Whatever stands under the shot's name or its temporary name (a FIFO that
+// would block a writer, a link to someone's file) is replaced, never written
+// into or through.
+TEST_F(Screenshot, WhatStandsUnderItsNamesIsReplacedNotWrittenThrough)
+{
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    WorkingDir cwd(dir.path);
+    const std::string victim = dir.file("victim");
+    write_file(victim, "someone else's\n");
+    ASSERT_EQ(mkfifo(dir.file("scr/screenshot_0.png").c_str(), 0644), 0);
+    ASSERT_EQ(symlink(victim.c_str(), dir.file("scr/screenshot_1.png.tmp").c_str()), 0);
+    for (int n = 0; n < 2; ++n) {
+        save_screenshot();
+        const std::string path = dir.file("scr/screenshot_" + std::to_string(n) + ".png");
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
+        PngImage image;
+        EXPECT_TRUE(read_png(path, image)) << path;
+        EXPECT_FALSE(file_exists(path + ".tmp")) << path;
+    }
+    EXPECT_EQ(read_file(victim), "someone else's\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -342,6 +343,13 @@ TEST_F(Text, CellsThatWouldLeaveTheScreenAreNotDrawn)
         {-3, 5, "W", false},
         {0, -4, "W", false},
         {-1000, -1000, "WWWW", false},
+        // Wherever an int lets the text start: no bound overflows.
+        {INT_MAX, 0, "WW", false},
+        {INT_MAX - 3, 100, "WWW", false},
+        {0, INT_MAX - 5, "WW", false},
+        {100, INT_MAX, long_text.c_str(), false},
+        {INT_MIN, INT_MIN, "WWWW", false},
+        {INT_MIN + 1, 0, long_text.c_str(), false},
         {0, 0, long_text.c_str(), true},
         {200, 200, long_text.c_str(), true},
     };

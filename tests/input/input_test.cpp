@@ -328,4 +328,37 @@ TEST_F(Input, KeysAndJoystickButtonsShareOneRawBitPerNumber)
     EXPECT_EQ(key(SDL_KEYUP, SDLK_UP), 0);
 }
 
+// A release can be lost (SDL's queue full while nothing polls): once a poll
+// finds no event, a held button is asked of its device. The events here are
+// pushed, not typed, so the keyboard's own state has the key up: the key's
+// button is let go at the first empty poll. No joystick is open under the
+// dummy driver, so nothing can tell about a joystick button, which stays.
+TEST_F(Input, AKeyWhoseReleaseWasLostIsLetGoAtTheNextEmptyPoll)
+{
+    if (platform_key_button(SDLK_b) < 0)
+        GTEST_SKIP() << "this back end has no keyboard";
+    push_key(SDL_KEYDOWN, SDLK_b);
+    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_LEFT);
+    InputEvent event;
+    EXPECT_EQ(poll_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_B);
+    EXPECT_EQ(poll_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_B | BTN_LEFT) << "an event was taken: nothing is asked";
+    EXPECT_EQ(poll_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_LEFT) << "the key is up";
+    EXPECT_EQ(poll_input(&event), 1);
+    EXPECT_EQ(event.buttons, BTN_LEFT);
+}
+
+TEST_F(Input, AButtonNoDeviceCanTellAboutStaysHeldAcrossEmptyPolls)
+{
+    EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B), BTN_B);
+    InputEvent event;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(poll_input(&event), 1);
+        EXPECT_EQ(event.buttons, BTN_B);
+    }
+    EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_B), 0);
+}
+
 }  // namespace

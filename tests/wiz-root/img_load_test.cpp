@@ -1,5 +1,5 @@
 // The Wiz root's PNG loader (cmake/wiz-root/img_load.c, built here under the
-// name wiz_img_load) against SDL_image's own IMG_Load: the same surface, bit
+// names wiz_img_load and wiz_img_load_rw) against SDL_image's own IMG_Load: the same surface, bit
 // for bit, for every shipped picture and for PNGs of every kind the loader
 // treats apart; nothing, and no crash, for files that are not good PNGs.
 #include "support/test_env.h"
@@ -16,6 +16,7 @@
 #include <vector>
 
 extern "C" SDL_Surface* wiz_img_load(const char* file);
+extern "C" SDL_Surface* wiz_img_load_rw(SDL_RWops* source, int freesrc);
 
 namespace {
 
@@ -67,6 +68,11 @@ void expect_same_as_sdl_image(const std::string& file)
     Surface ours(wiz_img_load(file.c_str()));
     Surface theirs(IMG_Load(file.c_str()));
     expect_same_surface(ours.get(), theirs.get());
+    // The game's own way in: an open file handed over as an SDL source.
+    FILE* open_file = fopen(file.c_str(), "rb");
+    ASSERT_NE(open_file, nullptr);
+    Surface ours_rw(wiz_img_load_rw(SDL_RWFromFP(open_file, 1), 1));
+    expect_same_surface(ours_rw.get(), theirs.get());
 }
 
 class WizImgLoad : public ::testing::Test {
