@@ -9,7 +9,7 @@ ARM_BUILD ?= build-arm
 ARM_SYSROOT ?= /opt/mancala-armel
 WIZ_BUILD ?= build-wiz
 
-.PHONY: all deps build run test test-sanitize arm-deps arm-build test-arm wiz-build wiz-package clean
+.PHONY: all deps build run test test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package clean
 
 all: build
 
@@ -32,6 +32,15 @@ test-sanitize: deps
 	@cmake --build build-sanitize -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir build-sanitize -L unit --output-on-failure -j $(JOBS)
+
+# The fuzz targets, built by clang with libFuzzer and the sanitizers, each run
+# for FUZZ_SECONDS from its seeds (tests/fuzz/corpus), all at once.
+FUZZ_SECONDS ?= 30
+fuzz: deps
+	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+		-DMANCALA_FUZZ=ON -DMANCALA_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz --target fuzz_targets -j $(JOBS)
+	tests/fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)
@@ -69,4 +78,4 @@ wiz-package: wiz-build
 	ctest --test-dir $(WIZ_BUILD) --output-on-failure
 
 clean:
-	rm -rf $(BUILD) build-sanitize $(ARM_BUILD) $(WIZ_BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz $(ARM_BUILD) $(WIZ_BUILD)

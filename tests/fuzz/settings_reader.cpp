@@ -1,0 +1,63 @@
+// Fuzz target: the settings reader. Whatever the file holds, every setting
+// comes out within its range, and a setting whose key the file never names
+// keeps the value it had.
+#include "app/app.h"
+#include "core/core.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+struct Setting {
+    const char* key;
+    int32_t* field;
+    int lo, hi, before;
+};
+
+// Whether the text names the key anywhere, without regard to case.
+bool names(const std::string& text, const char* key)
+{
+    const std::string k = key;
+    for (size_t i = 0; i + k.size() <= text.size(); ++i)
+        if (strncasecmp(text.c_str() + i, k.c_str(), k.size()) == 0)
+            return true;
+    return false;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // A folder of its own, where the reader finds "./mancala.cfg".
+    char folder[] = "/tmp/mancala-fuzz-settings-XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0)
+        abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Setting settings[] = {
+        {"mancala_game_mode", &game.game_mode, GAME_MODE_MIN, GAME_MODE_MAX, 2},
+        {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, 1},
+        {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, 7},
+        {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, 6},
+    };
+    for (Setting& s : settings)
+        *s.field = s.before;
+    FILE* file = fopen("mancala.cfg", "wb");
+    if (!file || fwrite(data, 1, size, file) != size || fclose(file) != 0)
+        abort();
+    load_config();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    for (const Setting& s : settings) {
+        if (*s.field < s.lo || *s.field > s.hi)
+            abort();   // an out-of-range value reached the game
+        if (!names(text, s.key) && *s.field != s.before)
+            abort();   // a setting changed by a file that never names it
+    }
+    return 0;
+}
