@@ -9,7 +9,7 @@ ARM_BUILD ?= build-arm
 ARM_SYSROOT ?= /opt/mancala-armel
 WIZ_BUILD ?= build-wiz
 
-.PHONY: all deps build run test test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package clean
+.PHONY: all deps build run test install deb test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package clean
 
 all: build
 
@@ -25,6 +25,19 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The desktop install under PREFIX (under DESTDIR, when given): the program,
+# its data, the launcher bin/mancala, the menu entry, the icons, the metadata
+# and the manual page. It builds only when nothing is built yet, so that
+# `sudo make install` after `make build` writes nothing into the build as root.
+PREFIX ?= /usr/local
+install:
+	@[ -x $(BUILD)/mancala ] || $(MAKE) --no-print-directory build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package: $(BUILD)/mancala_<version>_<architecture>.deb.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # The unit tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: deps

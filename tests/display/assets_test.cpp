@@ -162,6 +162,17 @@ TEST(HelpText, FitsTheViewer)
     EXPECT_GT(two_byte, 0);
 }
 
+// The title's third line gives the version the build was made from, centred
+// under the name; nothing is left of the template's placeholder.
+TEST(HelpText, TitleGivesTheVersion)
+{
+    const std::vector<std::string> lines = help_lines();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "                 M A N C A L A");
+    EXPECT_EQ(lines[2], "                 version " MANCALA_VERSION);
+    EXPECT_EQ(read_file(ASSETS + "/help.txt").find('@'), std::string::npos);
+}
+
 TEST(HelpText, NamesEveryMenuItemAndFile)
 {
     const std::string text = read_file(ASSETS + "/help.txt");

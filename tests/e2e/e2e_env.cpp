@@ -44,10 +44,17 @@ void GameTest::start(bool fast)
 {
     std::vector<std::string> argv = wrapper;
     argv.push_back(fast ? MANCALA_FAST_PROGRAM : file("mancala"));
+    start_command(argv, run_dir);
+}
+
+void GameTest::start_command(const std::vector<std::string>& argv, const std::string& dir,
+                             const std::vector<std::string>& unset)
+{
     std::vector<std::string> env = {"DISPLAY=" + x.display, "SDL_AUDIODRIVER=dummy"};
     env.insert(env.end(), extra_env.begin(), extra_env.end());
-    game = std::make_unique<Process>(argv, run_dir, env,
-                                     std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
+    std::vector<std::string> dropped = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    dropped.insert(dropped.end(), unset.begin(), unset.end());
+    game = std::make_unique<Process>(argv, dir, env, dropped);
     window = std::make_unique<GameWindow>(x);
     ASSERT_TRUE(window->found()) << "no window; the program said: " << game->stderr_text();
 }

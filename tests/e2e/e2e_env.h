@@ -27,6 +27,10 @@ struct GameTest : ::testing::Test {
     // Starts the game in the run copy: the real program, or the one whose
     // pauses are skipped. Fails the test when no window comes up.
     void start(bool fast);
+    // Starts a command that brings the game up (its launcher, say) in dir,
+    // with the display, extra_env and none of the variables in unset.
+    void start_command(const std::vector<std::string>& argv, const std::string& dir,
+                       const std::vector<std::string>& unset = {});
     void start_without_display();
     std::string file(const std::string& name) const { return run_dir + "/" + name; }
     void remove(const std::string& name) const;

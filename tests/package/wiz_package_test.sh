@@ -4,17 +4,18 @@
 # and every data file; then reads the program's ELF for what the console's own
 # loader, C library (glibc 2.3, old ARM ABI) and SDL 1.2 accept, and checks
 # the stand-in C library in WIZ_ROOT against facts of glibc's own maps.
+# DATA_DIR holds the data files as the build stages them.
 #
-# usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT
+# usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT DATA_DIR
 set -u
 
-if [ $# -ne 2 ]; then
-    echo "usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT DATA_DIR" >&2
     exit 2
 fi
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 wiz_root=$2
-assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+data=$(cd "$3" && pwd)
 work=$(mktemp -d /tmp/mancala-wiz-test.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 passed=0
@@ -80,11 +81,15 @@ icon_is_32x32_png() {
 check "icon.png is a 32x32 PNG" icon_is_32x32_png
 
 data_files_are_shipped() {
-    (cd "$assets" && find . -type f) | while read -r f; do
-        cmp -s "$assets/$f" "$game/$f" || { echo "  missing or changed: $f" >&2; return 1; }
+    (cd "$data" && find . -type f) | while read -r f; do
+        cmp -s "$data/$f" "$game/$f" || { echo "  missing or changed: $f" >&2; return 1; }
     done
 }
-check "every data file of assets/ is shipped unchanged" data_files_are_shipped
+check "every data file the build stages is shipped unchanged" data_files_are_shipped
+help_gives_the_version() {
+    sed -n 3p "$game/help.txt" | grep -Eq '^ +version [0-9]+\.[0-9]+\.[0-9]+$'
+}
+check "the help text's title gives the version" help_gives_the_version
 check "the screenshot folder scr/ exists" test -d "$game/scr"
 
 # The launcher starts the script from a folder of its own choosing: stand in a

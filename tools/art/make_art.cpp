@@ -1,8 +1,11 @@
 // Draws every picture the game ships: the title screen, the board, the menu
 // and help backdrops, the eleven pit pictures, the two cursor arrows and the
-// icon. Everything is painted from code, deterministically.
+// icon, and the desktop's larger icon. Everything is painted from code,
+// deterministically.
 //
-//     mancala_art OUTPUT_DIR      (writes OUTPUT_DIR/*.png and OUTPUT_DIR/images/*.png)
+//     mancala_art ROOT          (writes ROOT/assets/*.png, ROOT/assets/images/*.png
+//                                and ROOT/desktop/icon-128.png; ROOT is the source tree)
+//     mancala_art --check ROOT  (compares the pictures there with what it paints)
 #include "paint.h"
 
 #include <cstdio>
@@ -599,12 +602,17 @@ Picture pit_picture(int k)
     return render(50, 50, 4, [&](float x, float y) { return stones_colour(stones, x, y); });
 }
 
-Picture icon_picture()
+// The icon: a wooden tile with one carved pit holding four stones. It is
+// drawn in the units of the 32 x 32 icon at every size; only the tile's
+// outer edge stays one pixel soft, so a larger icon is as crisp.
+Picture icon_picture(int size)
 {
+    const float k = size / 32.0f;
     const auto stones = place_stones(4, 16, 16, 8.6f, 3);
-    return render(32, 32, 4, [&](float x, float y) {
+    return render(size, size, 4, [&](float px, float py) {
+        const float x = px / k, y = py / k;
         const float d = rounded_box_distance(x, y, 0.5f, 0.5f, 31.5f, 31.5f, 6);
-        if (d > 0.5f)
+        if (d * k > 0.5f)
             return Colour{};
         Colour w = wood(x * 1.5f, y * 1.5f, BOARD_WOOD, 7);
         if (-d < 2.5f) {
@@ -619,7 +627,7 @@ Picture icon_picture()
         const Colour b = bowl(x, y, 16, 16, 13.5f, floor_wood, w);
         if (b.a > 0)
             w = b;
-        w.a = 1 - smoothstep(-0.5f, 0.5f, d);
+        w.a = 1 - smoothstep(-0.5f, 0.5f, d * k);
         return over(w, stones_colour(stones, x, y));
     });
 }
@@ -632,7 +640,7 @@ void add_small_text_centred(Picture& p, int y, const char* text, Colour colour)
 }
 
 struct Output {
-    std::string file;   // under the assets folder
+    std::string file;   // under the source tree
     Picture picture;
     bool alpha;
 };
@@ -643,20 +651,21 @@ std::vector<Output> paint_everything()
     Picture splash = splash_picture();
     add_small_text_centred(splash, 70, "the sowing game", rgb(236, 204, 140));
     add_small_text_centred(splash, 214, "press X to begin", rgb(196, 170, 128));
-    out.push_back({"splash.png", splash, false});
-    out.push_back({"board.png", board_picture(), false});
-    out.push_back({"background.png", background_picture(), false});
-    out.push_back({"help.png", help_picture(), false});
+    out.push_back({"assets/splash.png", splash, false});
+    out.push_back({"assets/board.png", board_picture(), false});
+    out.push_back({"assets/background.png", background_picture(), false});
+    out.push_back({"assets/help.png", help_picture(), false});
     for (int k = 0; k <= 10; ++k) {
         char name[64];
-        snprintf(name, sizeof name, "images/stone%02d-50x50.png", k);
+        snprintf(name, sizeof name, "assets/images/stone%02d-50x50.png", k);
         out.push_back({name, pit_picture(k), k > 0});   // the empty pit is solid
     }
-    out.push_back({"images/down-12x12.png",
+    out.push_back({"assets/images/down-12x12.png",
                    render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, true); }), true});
-    out.push_back({"images/up-12x12.png",
+    out.push_back({"assets/images/up-12x12.png",
                    render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, false); }), true});
-    out.push_back({"icon.png", icon_picture(), true});
+    out.push_back({"assets/icon.png", icon_picture(32), true});
+    out.push_back({"desktop/icon-128.png", icon_picture(128), true});
     return out;
 }
 
@@ -699,12 +708,12 @@ int main(int argc, char** argv)
     if (argc == 3 && std::string(argv[1]) == "--check")
         return check(argv[2]);
     if (argc != 2) {
-        fprintf(stderr, "usage: %s OUTPUT_DIR\n       %s --check ASSETS_DIR\n", argv[0], argv[0]);
+        fprintf(stderr, "usage: %s ROOT\n       %s --check ROOT\n", argv[0], argv[0]);
         return 2;
     }
     const std::string out = argv[1];
-    mkdir(out.c_str(), 0777);
-    mkdir((out + "/images").c_str(), 0777);
+    for (const char* folder : {"", "/assets", "/assets/images", "/desktop"})
+        mkdir((out + folder).c_str(), 0777);
     for (const Output& o : paint_everything()) {
         if (o.alpha)
             write_rgba(o.picture, out + "/" + o.file);

@@ -1,0 +1,54 @@
+#!/bin/sh
+# Starts Mancala in the player's own run folder, $XDG_DATA_HOME/mancala
+# (~/.local/share/mancala by default). The game names every file relative to
+# its working directory and writes its settings (mancala.cfg) and screenshots
+# (scr/) there, so that folder holds links to the installed pictures and help
+# text, a real scr/ folder and whatever the player saved; nothing is written
+# where the game is installed. The install fills in its own folders below.
+program='@MANCALA_PROGRAM_SH@'
+data='@MANCALA_DATA_SH@'
+
+fail() {
+    echo "mancala: cannot make the run folder $run: $1" >&2
+    exit 1
+}
+
+# A base that is not an absolute path is to be ignored, as if it were unset.
+case "${XDG_DATA_HOME:-}" in
+    /*) run="$XDG_DATA_HOME/mancala" ;;
+    *)
+        case "${HOME:-}" in
+            /*) run="$HOME/.local/share/mancala" ;;
+            *) echo "mancala: cannot make the run folder: HOME is not an absolute path" >&2
+               exit 1 ;;
+        esac ;;
+esac
+
+# mkdir says why it failed; the reason is the text after its last ": ".
+said=$(mkdir -p -- "$run/scr" 2>&1) || fail "${said##*: }"
+[ -d "$run/scr" ] && [ -w "$run" ] || fail "not a writable folder"
+
+# Every data file of this install is linked in, a later version's new ones
+# too. A link of ours (one into some install's share/mancala) that points
+# elsewhere, or at nothing since an old install went, is pointed here again;
+# anything else is the player's and stays.
+for file in "$data"/*; do
+    [ -e "$file" ] || continue
+    name=${file##*/}
+    link="$run/$name"
+    if [ -L "$link" ]; then
+        target=$(readlink -- "$link")
+        [ "$target" = "$file" ] && continue
+        case "$target" in
+            */share/mancala/"$name") ;;
+            *) continue ;;
+        esac
+        rm -f -- "$link" || fail "cannot replace the link $name"
+    elif [ -e "$link" ]; then
+        continue
+    fi
+    said=$(ln -s -- "$file" "$link" 2>&1) || fail "${said##*: }"
+done
+
+cd -- "$run" || fail "cannot change into it"
+exec "$program"

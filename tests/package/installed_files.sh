@@ -1,0 +1,42 @@
+# What the desktop install puts under its prefix, for the install and package
+# checks to source: every file, relative to the prefix, sorted. The data
+# files are those the build stages, in DATA_DIR.
+#
+# usage: installed_files DATA_DIR
+installed_files() {
+    {
+        printf '%s\n' bin/mancala lib/mancala/mancala \
+            share/applications/mancala.desktop \
+            share/doc/mancala/copyright \
+            share/icons/hicolor/32x32/apps/mancala.png \
+            share/icons/hicolor/128x128/apps/mancala.png \
+            share/man/man6/mancala.6 \
+            share/metainfo/invalid.mancala.Mancala.metainfo.xml
+        (cd "$1" && find . -type f | sed 's|^\./|share/mancala/|')
+    } | LC_ALL=C sort
+}
+
+# Every file under a folder, relative to it, sorted.
+files_under() {
+    (cd "$1" && find . -type f -o -type l) | sed 's|^\./||' | LC_ALL=C sort
+}
+
+# check NAME COMMAND...: runs the command; one line for each that fails.
+passed=0
+failed=0
+check() {
+    name=$1
+    shift
+    if "$@"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name" >&2
+    fi
+}
+
+# The width and height of a PNG file, from its IHDR, as "WxH".
+png_size() {
+    set -- $(od -An -tu1 -j 16 -N 8 "$1")
+    echo "$(($1 * 16777216 + $2 * 65536 + $3 * 256 + $4))x$(($5 * 16777216 + $6 * 65536 + $7 * 256 + $8))"
+}
