@@ -15,9 +15,8 @@ if [ $# -ne 2 ]; then
 fi
 build=$(cd "$1" && pwd)
 version=$2
-. "$(dirname "$0")/installed_files.sh"
-work=$(mktemp -d /tmp/mancala-deb-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
+work_folder mancala-deb-test
 
 arch=$(dpkg --print-architecture)
 deb="$work/mancala_${version}_$arch.deb"
@@ -115,5 +114,4 @@ else
     echo "SKIPPED: apt has no package lists, so what it would install is not worked out"
 fi
 
-echo "package checks: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "package checks"

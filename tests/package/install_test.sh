@@ -15,9 +15,8 @@ if [ $# -ne 2 ]; then
 fi
 build=$(cd "$1" && pwd)
 version=$2
-. "$(dirname "$0")/installed_files.sh"
-work=$(mktemp -d /tmp/mancala-install-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/checks.sh"
+work_folder mancala-install-test
 prefix="$work/pre fix's \$1"
 
 install_into() {   # install_into PREFIX [DESTDIR]
@@ -178,5 +177,4 @@ check "an XDG_DATA_HOME that is a file: one line and status 1" one_line_and_stat
 launch ""
 check "no HOME and no XDG_DATA_HOME: one line and status 1" one_line_and_status_1
 
-echo "install checks: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary "install checks"

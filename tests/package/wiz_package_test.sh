@@ -16,21 +16,8 @@ fi
 zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 wiz_root=$2
 data=$(cd "$3" && pwd)
-work=$(mktemp -d /tmp/mancala-wiz-test.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-passed=0
-failed=0
-
-check() {   # check NAME COMMAND...: one line per failed check
-    name=$1
-    shift
-    if "$@"; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAILED: $name" >&2
-    fi
-}
+. "$(dirname "$0")/checks.sh"
+work_folder mancala-wiz-test
 
 # Bytes at an offset of a file as one string of hex digits.
 hex_at() {
@@ -206,5 +193,4 @@ stand_in_agrees_with_glibc() {
 }
 check "the stand-in C library binds as glibc 2.3 did (fopen and fclose at GLIBC_2.1, ...)" stand_in_agrees_with_glibc
 
-echo "wiz-package: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary wiz-package
