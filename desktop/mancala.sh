@@ -43,12 +43,12 @@ for file in "$data"/*; do
             */share/mancala/"$name") ;;
             *) continue ;;
         esac
-        rm -f -- "$link" || fail "cannot replace the link $name"
+        rm -f -- "$link" 2>/dev/null || fail "cannot replace the link $name"
     elif [ -e "$link" ]; then
         continue
     fi
     said=$(ln -s -- "$file" "$link" 2>&1) || fail "${said##*: }"
 done
 
-cd -- "$run" || fail "cannot change into it"
+cd -- "$run" 2>/dev/null || fail "cannot change into it"
 exec "$program"
