@@ -137,6 +137,15 @@ int highlighted_row(const Image& view)
     return shows(10, y, label, colour::CYAN);
 }
 
+void GameTest::exit_through_menu()
+{
+    ASSERT_TRUE(select_menu_row(menu_y::EXIT));
+    window->key(keys::X);
+    ASSERT_TRUE(shows(140, 100, "press X to confirm !", colour::RED));
+    window->key(keys::X);
+    EXPECT_EQ(game->wait(10000), 0) << game->stderr_text();
+}
+
 void GameTest::keep_view(const std::string& name) const
 {
     mkdir(MANCALA_VIEWS_DIR, 0755);

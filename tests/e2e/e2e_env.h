@@ -46,6 +46,9 @@ struct GameTest : ::testing::Test {
     // with UP or DOWN, looking where each press has landed: on a busy machine
     // a slow frame can make the game count one press twice, as a held button.
     ::testing::AssertionResult select_menu_row(int y);
+    // From the menu: "Exit", X, then X again to confirm; the program must end
+    // with status 0.
+    void exit_through_menu();
     // Keeps the window's picture for the eye, in the build's e2e-views folder.
     void keep_view(const std::string& name) const;
     // A screenshot that the game saved, waited for until it can be read.

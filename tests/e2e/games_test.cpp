@@ -21,16 +21,6 @@ void write_settings(const std::string& path, int mode, int rules, int level)
         << "\nmancala_level=" << level << "\nmancala_init_stones=4\n";
 }
 
-// Leaves through "Exit", confirmed with X.
-void exit_from_menu(GameTest& t)
-{
-    ASSERT_TRUE(t.select_menu_row(menu_y::EXIT));
-    t.window->key(keys::X);
-    ASSERT_TRUE(t.shows(140, 100, "press X to confirm !", colour::RED));
-    t.window->key(keys::X);
-    EXPECT_EQ(t.game->wait(10000), 0);
-}
-
 struct Games : GameTest {};
 
 TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
@@ -63,7 +53,7 @@ TEST_F(Games, ComputerAgainstItselfPlaysToTheEnd)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Save Screenshot :", menu_y::SCREENSHOT));
-    exit_from_menu(*this);
+    exit_through_menu();
 }
 
 // Human vs CPU under the Mancala rules at level 1: after South's first move
@@ -85,7 +75,7 @@ TEST_F(Games, ComputersExtraTurnPlaysOnWithoutAKeyPress)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    exit_from_menu(*this);
+    exit_through_menu();
 }
 
 // The pit cells of both rows, which change only when a move is played.
@@ -151,7 +141,7 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    exit_from_menu(*this);
+    exit_through_menu();
 }
 
 }  // namespace

@@ -440,6 +440,19 @@ void GameWindow::tap(int sx, int sy, int hold_ms)
                 x.display, 5000);
 }
 
+void GameWindow::hold_key_while_pointer_moves(const std::string& keysym, int moves)
+{
+    std::vector<std::string> argv = {"xdotool", "keydown", keysym};
+    for (int i = 0; i < moves; ++i) {
+        const std::vector<std::string> move = {"mousemove", "--window", id, at(20 + i % 280),
+                                               at(200 + i % 2 * 20)};
+        argv.insert(argv.end(), move.begin(), move.end());
+    }
+    argv.push_back("keyup");
+    argv.push_back(keysym);
+    run_command(argv, x.display, 20000);
+}
+
 void GameWindow::swipe(int sx, int from_y, int to_y)
 {
     std::vector<std::string> argv = {"xdotool", "mousemove", "--window", id, at(sx), at(from_y),

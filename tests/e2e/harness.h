@@ -81,6 +81,9 @@ struct GameWindow {
     void tap(int x, int y, int hold_ms = 60);
     // A vertical stroke of the stylus at game column x, in four steps.
     void swipe(int x, int from_y, int to_y);
+    // A key held down while the pointer crosses the window `moves` times
+    // (each move one motion event), then let go: one burst of events.
+    void hold_key_while_pointer_moves(const std::string& keysym, int moves);
     // The game's 320x240 picture, one pixel of each scale x scale square.
     Image view() const;
     // Whether every scale x scale square of the window is one colour.

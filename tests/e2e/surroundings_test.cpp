@@ -79,11 +79,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
 
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    ASSERT_TRUE(select_menu_row(menu_y::EXIT));
-    window->key(keys::X);
-    ASSERT_TRUE(shows(140, 100, "press X to confirm !", colour::RED));
-    window->key(keys::X);
-    EXPECT_EQ(game->wait(10000), 0);
+    exit_through_menu();
     EXPECT_NE(access(file("mancala.cfg").c_str(), F_OK), 0) << "settings written without asking";
 }
 

@@ -3,25 +3,22 @@
 // at least when the file is not empty, and none of them longer than the file.
 #include "app/app.h"
 
+#include "reader_target.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    char folder[] = "/tmp/mancala-fuzz-help-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        abort();
+    enter_own_folder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    FILE* file = fopen("help.txt", "wb");
-    if (!file || fwrite(data, 1, size, file) != size || fclose(file) != 0)
-        abort();
+    write_input("help.txt", data, size);
     read_help_file();
     if (help_line_count < 0 || help_line_count > HELP_MAX_LINES)
         abort();

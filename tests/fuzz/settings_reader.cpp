@@ -4,12 +4,13 @@
 #include "app/app.h"
 #include "core/core.h"
 
+#include "reader_target.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 struct Setting {
@@ -31,10 +32,7 @@ bool names(const std::string& text, const char* key)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // A folder of its own, where the reader finds "./mancala.cfg".
-    char folder[] = "/tmp/mancala-fuzz-settings-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
-        abort();
+    enter_own_folder();
     return 0;
 }
 
@@ -48,9 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     for (Setting& s : settings)
         *s.field = s.before;
-    FILE* file = fopen("mancala.cfg", "wb");
-    if (!file || fwrite(data, 1, size, file) != size || fclose(file) != 0)
-        abort();
+    write_input("mancala.cfg", data, size);
     load_config();
     const std::string text(reinterpret_cast<const char*>(data), size);
     for (const Setting& s : settings) {
