@@ -4,12 +4,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
 
+// Under TMPDIR (where the runner gives each target a folder it removes), or
+// /tmp.
 inline void enter_own_folder()
 {
-    char folder[] = "/tmp/mancala-fuzz-XXXXXX";
-    if (!mkdtemp(folder) || chdir(folder) != 0)
+    const char* top = getenv("TMPDIR");
+    std::string folder = std::string(top && *top ? top : "/tmp") + "/mancala-fuzz-XXXXXX";
+    if (!mkdtemp(&folder[0]) || chdir(folder.c_str()) != 0)
         abort();
 }
 
