@@ -392,4 +392,139 @@ TEST_F(HostileFiles, AReleaseLostInAStormOfMotionsDoesNotHangTheGame)
     exit_through_menu();
 }
 
+// ---- Two copies saving at once ---------------------------------------------------
+
+// Two copies of the game in one run folder, each on its own X server. The
+// first is started under strace, which holds each of its fsync calls for 3 s:
+// it saves first and is held with its file written; the second saves whole
+// meanwhile; then the first goes on. Each must say truthfully that its own
+// save landed, the file must be the first's whole (the last renamed), and no
+// temporary file may stay.
+struct SavingCase {
+    const char* name;
+    const char* folder;                         // where the temporary files lie
+    void (*make_different)(GameTest& t, bool first);   // from the menu; ends on the row that saves
+    void (*saved)(GameTest& t);                 // after the key that saves: what the copy shows
+    void (*check)(GameTest& t);                 // the saved file
+};
+
+constexpr const char* HELD_FSYNC[] = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
+                                      "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000"};
+
+const SavingCase SAVING_CASES[] = {
+    {"Settings", "",
+     [](GameTest& t, bool first) {
+         ASSERT_TRUE(t.select_menu_row(menu_y::LEVEL));
+         for (int i = 0; i < (first ? 2 : 4); ++i)
+             t.window->key(keys::RIGHT);
+         ASSERT_TRUE(t.shows(130, menu_y::LEVEL, first ? "3" : "5", colour::CYAN));
+         ASSERT_TRUE(t.select_menu_row(menu_y::SAVE));
+     },
+     [](GameTest& t) { ASSERT_TRUE(t.shows(140, 100, "File saved !", colour::YELLOW)); },
+     [](GameTest& t) {
+         EXPECT_EQ(read_file(t.file("mancala.cfg")),
+                   "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n");
+     }},
+    {"Screenshots", "scr",
+     [](GameTest& t, bool first) {
+         if (first) {
+             ASSERT_TRUE(t.select_menu_row(menu_y::MODE));
+             t.window->key(keys::RIGHT);
+             ASSERT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::CYAN));
+         }
+         ASSERT_TRUE(t.select_menu_row(menu_y::SCREENSHOT));
+     },
+     [](GameTest& t) {
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "1", colour::CYAN));
+     },
+     [](GameTest& t) {
+         const Image shot = t.saved_screenshot(0);
+         ASSERT_EQ(shot.width, 320);
+         EXPECT_EQ(read_text(shot, 10, 10, 15, colour::YELLOW), "Human vs Human") << "not the first's shot";
+     }},
+};
+
+struct TwoCopies : GameTest, ::testing::WithParamInterface<SavingCase> {
+    Xvfb other_x{1280, 1024};   // the other copy's
+    std::unique_ptr<Process> other_game;
+    std::unique_ptr<GameWindow> other_window;
+    // The fixture's game and window stand for the other copy while it lives.
+    struct AsTheOther {
+        TwoCopies& t;
+        explicit AsTheOther(TwoCopies& copies) : t(copies) { swap(); }
+        ~AsTheOther() { swap(); }
+        void swap()
+        {
+            std::swap(t.game, t.other_game);
+            std::swap(t.window, t.other_window);
+        }
+    };
+    void start_the_other()
+    {
+        other_game = std::make_unique<Process>(std::vector<std::string>{file("mancala")}, run_dir,
+                                               std::vector<std::string>{"DISPLAY=" + other_x.display,
+                                                                        "SDL_AUDIODRIVER=dummy"},
+                                               std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
+        other_window = std::make_unique<GameWindow>(other_x);
+        ASSERT_TRUE(other_window->found()) << other_game->stderr_text();
+        other_window->key(keys::X);   // past the splash
+    }
+    ~TwoCopies() override
+    {
+        other_window.reset();
+        other_game.reset();
+    }
+};
+
+TEST_P(TwoCopies, SavingAtOnceLeavesOneWholeFileAndTellsEachTheTruth)
+{
+    const SavingCase& c = GetParam();
+    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
+    // The real program both times: the menu's message lasts its second.
+    start(false);
+    window->key(keys::X);   // past the splash
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    c.make_different(*this, true);
+    ASSERT_FALSE(HasFatalFailure());
+    start_the_other();
+    {
+        AsTheOther other(*this);
+        ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+        c.make_different(*this, false);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The first saves, and is held in its sync with its file written.
+    window->key(keys::B);
+    const std::string folder = c.folder[0] ? file(c.folder) : run_dir;
+    ASSERT_TRUE(window->wait_for([&](const Image&) { return !temporary_files(folder).empty(); }, 5000));
+    {
+        AsTheOther other(*this);
+        window->key(keys::B);
+        c.saved(*this);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    c.saved(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        AsTheOther other(*this);
+        exit_through_menu();
+    }
+    exit_through_menu();
+    c.check(*this);
+    EXPECT_EQ(temporary_files(folder), "");
+}
+
+void PrintTo(const SavingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
