@@ -527,4 +527,62 @@ void PrintTo(const SavingCase& c, std::ostream* out)
 INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- The launcher of the desktop install ---------------------------------------------
+
+// The installed launcher, started as the menu entry starts it, with a home of
+// its own and no display: the real game then ends at once with its own line
+// about the video, which shows that the launcher got it going.
+struct Launching : GameTest {
+    TestInstall install{x};
+    std::unique_ptr<Process> launch(const std::string& home) const
+    {
+        return std::make_unique<Process>(std::vector<std::string>{install.launcher}, "/",
+                                         std::vector<std::string>{"HOME=" + home},
+                                         std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                                  "XDG_DATA_HOME"});
+    }
+    // What the game said last (SDL may say things of its own first), and
+    // that the launcher said nothing.
+    static bool the_game_started(const std::string& said)
+    {
+        const std::string no_video = "unable to start the video (opening the screen: no display found)\n";
+        return said.size() >= no_video.size() && said.compare(said.size() - no_video.size(), no_video.size(), no_video) == 0 &&
+               said.find("mancala: ") == std::string::npos;
+    }
+};
+
+// A double click on the menu entry at the first start: both launchers start
+// the game, every time.
+TEST_F(Launching, TwoLaunchersAtAFirstStartBothStartTheGame)
+{
+    ASSERT_TRUE(install.made()) << install.said;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const std::string home = install.base + "/home" + std::to_string(attempt);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        auto first = launch(home), second = launch(home);
+        EXPECT_EQ(first->wait(10000), 1);
+        EXPECT_EQ(second->wait(10000), 1);
+        EXPECT_TRUE(the_game_started(first->stderr_text())) << first->stderr_text();
+        EXPECT_TRUE(the_game_started(second->stderr_text())) << second->stderr_text();
+    }
+}
+
+// A run folder that is a link to a world-writable folder: whoever writes
+// there would choose the game's pictures. One line naming it, status 1, no
+// game, and nothing made there.
+TEST_F(Launching, ARunFolderThatOthersCanWriteIsRefused)
+{
+    ASSERT_TRUE(install.made()) << install.said;
+    const std::string home = install.base + "/home", world = install.base + "/world",
+                      run = home + "/.local/share/mancala";
+    ASSERT_EQ(system(("mkdir -p '" + home + "/.local/share' '" + world + "'").c_str()), 0);
+    ASSERT_EQ(chmod(world.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(world.c_str(), run.c_str()), 0);
+    auto launcher = launch(home);
+    EXPECT_EQ(launcher->wait(10000), 1);
+    EXPECT_EQ(launcher->stderr_text(), "mancala: cannot use the run folder " + run + ": it is a link\n");
+    EXPECT_EQ(run_command({"ls", "-A", world}, x.display, 5000), "");
+}
+
 }  // namespace
