@@ -249,10 +249,11 @@ TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
         game.pits[p] = 0;
     game_loop_pass();   // South has nothing to play: tallied, shown, no poll
     EXPECT_EQ(game.game_over, 1);
-    EXPECT_EQ(game.store[SOUTH], 24);
+    EXPECT_EQ(game.store[NORTH], 24);
+    EXPECT_EQ(game.store[SOUTH], 0);
     push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
-    EXPECT_EQ(game.store[SOUTH], 24);
+    EXPECT_EQ(game.store[NORTH], 24);
     EXPECT_EQ(pending_events(), 0);
 }
 
