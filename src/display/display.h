@@ -28,6 +28,8 @@ uint16_t* pixel_at(int x, int y);
 void fill_screen(uint32_t colour);
 // The border of the box from (x, y) to (x + w, y + h), both corners included.
 void draw_rect(int x, int y, int w, int h, uint32_t colour);
+// The w x h pixels from (x, y), filled.
+void fill_rect(int x, int y, int w, int h, uint32_t colour);
 // The screen's pixel value of an RGB triple, each component cut to 8 bits.
 uint32_t map_rgb(int r, int g, int b);
 inline uint32_t map_rgb(Rgb c)
