@@ -39,11 +39,10 @@ int cell_y(int p)
 // The last move: two lines just inside its cell.
 constexpr int MARK_INSET = 1;
 constexpr int MARK_WIDTH = 2;
-// A count: its digits on a dark box in the cell's top-left corner, inside
-// the mark. The 6x10 digits fill rows 1 to 7 and columns 0 to 4 of their
-// cells, so one more column on the left and rows 0 to 8 frame them evenly.
+// A count: its digits' 6x10 cells on a dark box in the cell's top-left
+// corner, inside the mark, with one more column on the left, since the
+// digits fill columns 0 to 4 of their cells (and rows 1 to 7).
 constexpr int COUNT_INSET = MARK_INSET + MARK_WIDTH;
-constexpr int COUNT_BOX_H = 9;
 
 void draw_last_move()
 {
@@ -64,7 +63,7 @@ void draw_counts()
         char text[16];
         const int length = snprintf(text, sizeof text, "%d", game.pits[p]);
         const int x = cell_x(p) + COUNT_INSET, y = cell_y(p) + COUNT_INSET;
-        fill_rect(x, y, 1 + glyph_width * length, COUNT_BOX_H, box);
+        fill_rect(x, y, 1 + glyph_width * length, glyph_height, box);
         draw_text(x + 1, y, text, digits);
     }
 }

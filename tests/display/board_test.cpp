@@ -430,9 +430,8 @@ TEST_F(Pictures, WithTheAidsOffTheMarkAndTheExtraTurnShowNothing)
 }
 
 // Every pit's count, one or two digits, white on a black box whose corner
-// lies 3 pixels into the cell (inside the last move's outline): a column of
-// box left of the digits, the digits' own blank column right of them, and
-// rows 0 to 8 of their cells. Drawn over the pile.
+// lies 3 pixels into the cell (inside the last move's outline): the digits'
+// whole 6x10 cells and a column of box left of them. Drawn over the pile.
 TEST_F(Pictures, CountsStandOnADarkBoxInEachCellsCorner)
 {
     const int counts[12] = {0, 7, 12, 37, 96, 10, 1, 2, 3, 4, 5, 11};
@@ -446,7 +445,7 @@ TEST_F(Pictures, CountsStandOnADarkBoxInEachCellsCorner)
         const std::string text = std::to_string(counts[p]);
         const int x0 = cell_x(p) + 3, y0 = cell_y(p) + 3;
         const int w = 1 + 6 * static_cast<int>(text.size());
-        for (int y = 0; y < 9; ++y)
+        for (int y = 0; y < 10; ++y)
             for (int x = 0; x < w; ++x) {
                 const int k = (x - 1) % 6;
                 const uint8_t code = static_cast<uint8_t>(text[x == 0 ? 0 : (x - 1) / 6]);
@@ -455,7 +454,7 @@ TEST_F(Pictures, CountsStandOnADarkBoxInEachCellsCorner)
             }
         // Around the box, the stones.
         EXPECT_NE(*pixel_at(x0 + w, y0 + 4), black);
-        EXPECT_NE(*pixel_at(x0 + 2, y0 + 9), black);
+        EXPECT_NE(*pixel_at(x0 + 2, y0 + 10), black);
         EXPECT_NE(*pixel_at(x0 - 1, y0 + 4), black);
     }
 }
