@@ -24,22 +24,34 @@ int slot_back(int back)
     return (next - 1 - back + 2 * HISTORY_MOVES) % HISTORY_MOVES;
 }
 
+// Copies what a record keeps into it from the game, or back into the game.
+void copy_record(MoveRecord& r, bool into_game)
+{
+    const auto copy = [into_game](int32_t& kept, int32_t& live) {
+        if (into_game)
+            live = kept;
+        else
+            kept = live;
+    };
+    for (int p = 0; p < PIT_COUNT; ++p)
+        copy(r.pits[p], game.pits[p]);
+    for (int s = 0; s < 2; ++s) {
+        copy(r.store[s], game.store[s]);
+        copy(r.cursor[s], game.cursor[s]);
+    }
+    copy(r.to_move, game.to_move);
+    copy(r.game_over, game.game_over);
+    copy(r.last.pit, last_move.pit);
+    copy(r.last.extra_turn, last_move.extra_turn);
+}
+
 // Drops the newest `count` records and puts the game back as the oldest of
 // them had it.
 void restore(int count)
 {
-    const MoveRecord& r = history[slot_back(count - 1)];
-    for (int p = 0; p < PIT_COUNT; ++p)
-        game.pits[p] = r.pits[p];
-    for (int s = 0; s < 2; ++s) {
-        game.store[s] = r.store[s];
-        game.cursor[s] = r.cursor[s];
-    }
-    game.to_move = r.to_move;
-    game.game_over = r.game_over;
-    last_move = r.last;
     next = slot_back(count - 1);
     remembered -= count;
+    copy_record(history[next], true);
     redraw_needed = 1;
 }
 }  // namespace
@@ -53,16 +65,7 @@ void forget_moves()
 
 void remember_move(int pit)
 {
-    MoveRecord& r = history[next];
-    for (int p = 0; p < PIT_COUNT; ++p)
-        r.pits[p] = game.pits[p];
-    for (int s = 0; s < 2; ++s) {
-        r.store[s] = game.store[s];
-        r.cursor[s] = game.cursor[s];
-    }
-    r.to_move = game.to_move;
-    r.game_over = game.game_over;
-    r.last = last_move;
+    copy_record(history[next], false);
     next = (next + 1) % HISTORY_MOVES;
     if (remembered < HISTORY_MOVES)
         ++remembered;

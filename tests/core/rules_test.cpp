@@ -40,13 +40,16 @@ const Pits EMPTY = Pits(12, 0);
 // Names a parameterised case by its own name field.
 constexpr auto by_name = [](const auto& info) { return std::string(info.param.name); };
 
-// The record as the position set it: what the questions and the requests
-// below leave alone.
-::testing::AssertionResult board_as_set(const Position& at)
+// Nothing but game_over differs from the position as set: the board, the
+// stores and the side to move are as they were, no redraw is asked for and
+// nothing is shown. What the questions and the requests below leave alone.
+::testing::AssertionResult only_game_over_may_change(const Position& at, const ShownCounter& shown)
 {
     if (pits_now() != at.pits || game.store[SOUTH] != at.store[SOUTH] || game.store[NORTH] != at.store[NORTH] ||
         game.to_move != at.to_move)
         return ::testing::AssertionFailure() << "the board, the stores or the side to move changed";
+    if (redraw_needed != 0 || shown.steps != 0 || shown.finishes != 0)
+        return ::testing::AssertionFailure() << "something was shown or asked to be";
     return ::testing::AssertionSuccess();
 }
 
@@ -86,10 +89,8 @@ TEST_P(Legality, Case)
     const LegalityCase& c = GetParam();
     set_position(c.at);
     EXPECT_EQ(is_legal_pit(c.pit), c.legal);
-    EXPECT_TRUE(board_as_set(c.at));
+    EXPECT_TRUE(only_game_over_may_change(c.at, shown));
     EXPECT_EQ(game.game_over, c.at.game_over);
-    EXPECT_EQ(redraw_needed, 0);
-    EXPECT_EQ(shown.steps + shown.finishes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Legality, ::testing::ValuesIn(LEGALITY_CASES), by_name);
@@ -121,10 +122,8 @@ TEST_P(GameOverTest, Case)
     const GameOverCase& c = GetParam();
     set_position(c.at);
     EXPECT_EQ(no_legal_move(), c.no_move);
-    EXPECT_TRUE(board_as_set(c.at));
+    EXPECT_TRUE(only_game_over_may_change(c.at, shown));
     EXPECT_EQ(game.game_over, c.at.game_over) << "the test ends nothing itself";
-    EXPECT_EQ(redraw_needed, 0);
-    EXPECT_EQ(shown.steps + shown.finishes, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, GameOverTest, ::testing::ValuesIn(GAME_OVER_CASES), by_name);
@@ -211,9 +210,7 @@ TEST_P(Resign, Case)
     set_position(at);
     request_resign();
     EXPECT_EQ(game.game_over, c.game_over_after);
-    EXPECT_TRUE(board_as_set(at));
-    EXPECT_EQ(redraw_needed, 0);
-    EXPECT_EQ(shown.steps + shown.finishes, 0);
+    EXPECT_TRUE(only_game_over_may_change(at, shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Resign, ::testing::ValuesIn(RESIGN_CASES), by_name);
