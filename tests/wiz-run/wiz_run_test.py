@@ -160,17 +160,15 @@ class Run:
         self.seen = self.first
         self.input = os.path.join(case.dir, "input")
         open(self.input, "w").close()
-        environment = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
-        environment.pop("DISPLAY", None)
-        environment.update(env)
-        guest = [f"{k}={environment.pop(k)}" for k in ("SDL_VIDEODRIVER", "SDL_AUDIODRIVER")]
-        guest += [f"LD_PRELOAD={case.probe}", f"WIZ_RUN_INPUT={self.input}", f"WIZ_RUN_FRAMES={self.frames_dir}",
-                  f"WIZ_RUN_FIRST_FRAME={self.first}"]
+        # The program's own variables go through qemu's -E, so that qemu
+        # itself (a program of this machine) preloads nothing.
+        guest = dict({"SDL_VIDEODRIVER": "dummy"}, **env, LD_PRELOAD=case.probe, WIZ_RUN_INPUT=self.input,
+                     WIZ_RUN_FRAMES=self.frames_dir, WIZ_RUN_FIRST_FRAME=str(self.first))
         command = ["qemu-arm", "-cpu", "arm926", "-L", case.root]
-        for g in guest:
-            command += ["-E", g]
+        for name, value in guest.items():
+            command += ["-E", f"{name}={value}"]
         self.stderr_path = os.path.join(case.dir, f"stderr-{self.first}")
-        self.process = subprocess.Popen(command + ["./mancala"], cwd=case.game, env=environment,
+        self.process = subprocess.Popen(command + ["./mancala"], cwd=case.game,
                                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=open(self.stderr_path, "wb"))
 
