@@ -54,7 +54,7 @@ struct Installed : GameTest {
                                              x.display, 60000, &status);
         ASSERT_EQ(status, 0) << said;
         launcher = exec_command(read_file(prefix + "/share/applications/mancala.desktop"));
-        ASSERT_EQ(launcher, prefix + "/bin/mancala");
+        ASSERT_EQ(launcher, prefix + "/games/mancala");
         extra_env = {"HOME=" + home};
     }
     ~Installed() override
