@@ -16,7 +16,7 @@ struct Installed : GameTest {
     {
         GameTest::SetUp();
         ASSERT_TRUE(install.made()) << install.said;
-        ASSERT_EQ(install.launcher, install.prefix + "/bin/mancala");
+        ASSERT_EQ(install.launcher, install.prefix + "/games/mancala");
         base = install.base;
         prefix = install.prefix;
         launcher = install.launcher;
@@ -115,7 +115,8 @@ TEST_F(Installed, SavesInThePlayersFolderAndNeverUnderThePrefix)
     exit_through_the_menu();
 
     EXPECT_EQ(read_file(run_folder() + "/mancala.cfg"),
-              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n");
+              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+              "mancala_player_aids=0\n");
     EXPECT_EQ(listing(prefix), before) << "written under the prefix";
     EXPECT_EQ(entries(elsewhere), "") << "written where it was started";
     EXPECT_EQ(entries(home), ".local\n");

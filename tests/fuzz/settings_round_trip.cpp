@@ -14,7 +14,8 @@
 #include <string>
 
 namespace {
-int32_t* const FIELDS[] = {&game.game_mode, &game.game_rules, &game.level, &game.init_stones};
+int32_t* const FIELDS[] = {&game.game_mode, &game.game_rules, &game.level, &game.init_stones, &player_aids};
+constexpr int FIELD_COUNT = int(sizeof FIELDS / sizeof FIELDS[0]);
 
 std::string contents(const char* name)
 {
@@ -58,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     game.init_stones = INIT_STONES_DEFAULT;
     write_input("mancala.cfg", data, size);
     load_config();
-    int32_t saved[4];
-    for (int i = 0; i < 4; ++i)
+    int32_t saved[FIELD_COUNT];
+    for (int i = 0; i < FIELD_COUNT; ++i)
         saved[i] = *FIELDS[i];
     if (save_config() != 0)
         abort();
@@ -67,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t* field : FIELDS)
         *field = -1;
     load_config();
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < FIELD_COUNT; ++i)
         if (*FIELDS[i] != saved[i])
             abort();   // a setting came back other than it was saved
     if (save_config() != 0 || contents("mancala.cfg") != first)
