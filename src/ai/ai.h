@@ -2,6 +2,11 @@
 // with its own copy of both rule sets), a generic game-tree search over the
 // operations it is handed (alpha-beta, held against a full-width negamax), and
 // the computer's turn.
+//
+// Results: 1 or 0 for yes or no (does the board fit the model, has the
+// computer moved); otherwise what the operation is named for: the side to
+// move next, a value for the side named, a move (null when there is none),
+// a screen column. Nothing here fails.
 #pragma once
 #include <cstdint>
 

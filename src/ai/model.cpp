@@ -73,7 +73,6 @@ void sow_down(int8_t* row, int from, int count)
         row[i]++;
 }
 
-// The same number of stones into each of the twelve pits.
 void add_to_every_pit(SearchFrame& f, int stones)
 {
     for (int k = 0; k < 6; k++) {

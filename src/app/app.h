@@ -1,5 +1,10 @@
 // The application shell: start-up and shutdown, the game loop, the settings
 // file, the options menu and the help viewer.
+//
+// Results: 1 or 0 for yes or no (init_video: the video is up; menu_item_hit:
+// the touch is in the item's box); open_menu and show_help give 1 when they
+// return; load_config gives 0, and save_config 0 for success and 1 for
+// failure. The program's end is fatal_exit, never a result.
 #pragma once
 #include "input/input.h"
 #include <cstdint>
@@ -53,16 +58,6 @@ constexpr int MENU_RESIGN = 8;
 constexpr int MENU_BACK = 9;
 constexpr int MENU_SAVE_CONFIG = 10;
 constexpr int MENU_EXIT = 11;
-// Held buttons repeat in the menu and the help viewer once this much time has passed.
-constexpr uint32_t MENU_REPEAT_US = 150000;
-
-// Polls until there is something to act on for the menu or the help viewer:
-// any touch report, a change of the held buttons (a release included), or the
-// same buttons held past MENU_REPEAT_US since they last acted. The last
-// accepted mask and time are kept in the caller's two variables. Between
-// polls that found nothing it rests an idle slice.
-void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);
-
 extern MenuItem menu_items[MENU_ITEM_COUNT];
 extern int menu_selection;      // the highlighted item, kept between openings
 extern int menu_game_mode;      // working copies of the five settings
@@ -102,6 +97,3 @@ void help_page_back();
 void help_page_on();
 // Pads text with spaces to width bytes, or cuts it there; in place.
 void pad_text(char* text, int width);
-// Cuts a line read with fgets at its first line feed, then at its first
-// carriage return.
-void cut_line_end(char* line);

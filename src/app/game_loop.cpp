@@ -51,10 +51,7 @@ void game_loop_pass()
     // 1. A screenshot asked for by the menu, of a freshly drawn game view.
     if (game.screenshot_requested) {
         game.screenshot_requested = 0;
-        draw_game();
-        flip();
-        draw_game();
-        flip();
+        draw_and_flip_twice(draw_game);
         save_screenshot();
     }
     // 2. Redraw.

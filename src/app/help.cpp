@@ -2,6 +2,7 @@
 // help picture, scrolled by lines and pages with the buttons and the stylus.
 #include "app/app.h"
 
+#include "text_lines.h"
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -32,14 +33,6 @@ void pad_text(char* text, int width)
     for (int i = length; i < width; ++i)
         text[i] = ' ';
     text[width] = '\0';
-}
-
-void cut_line_end(char* line)
-{
-    if (char* end = strchr(line, '\n'))
-        *end = '\0';
-    if (char* end = strchr(line, '\r'))
-        *end = '\0';
 }
 
 void read_help_file()

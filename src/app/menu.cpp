@@ -130,10 +130,7 @@ After act_on_selection(int step, int32_t* repeat_mask)
 void leave_menu()
 {
     drain_input();
-    fill_screen(map_rgb(colour::BLACK));
-    flip();
-    fill_screen(map_rgb(colour::BLACK));
-    flip();
+    draw_and_flip_twice([] { fill_screen(map_rgb(colour::BLACK)); });
 }
 }  // namespace
 
@@ -223,22 +220,6 @@ void confirm_exit()
     if (event.buttons & BTN_X)
         fatal_exit(0);
     drain_input();
-}
-
-void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time)
-{
-    for (;;) {
-        poll_input(event);
-        const uint32_t now = static_cast<uint32_t>(event->time_us);
-        if (event->touch != 0)
-            return;
-        if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
-            *repeat_mask = event->buttons;
-            *repeat_time = now;
-            return;
-        }
-        idle_after_poll();
-    }
 }
 
 int open_menu()

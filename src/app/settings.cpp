@@ -2,6 +2,7 @@
 // "key=value" line per setting, read once at start-up, written by the menu.
 #include "app/app.h"
 
+#include "text_lines.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "platform/platform.h"

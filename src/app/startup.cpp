@@ -60,10 +60,7 @@ int init_video()
 
 void show_splash()
 {
-    draw_splash();
-    flip();
-    draw_splash();
-    flip();
+    draw_and_flip_twice(draw_splash);
     InputEvent event;
     for (int i = 0; i < SPLASH_POLLS; ++i) {
         poll_input(&event);

@@ -2,6 +2,11 @@
 // geometry, legality, sowing and capture, the end of the game. It depends on
 // nothing but the C library: the record's picture fields point to a
 // forward-declared SDL_Surface, and what a move shows goes through two hooks.
+//
+// Results: an operation that gives an int gives 1 or 0 for yes or no (is it
+// the computer's turn, was a pit selected or played, is a pit legal, is there
+// no legal move, was a move taken back), or the pit or count it is named
+// for; callers may ignore it. Nothing here fails.
 #pragma once
 #include <cstdint>
 
@@ -74,14 +79,24 @@ constexpr int step_setting(int value, int step, int lo, int hi)
 constexpr uint32_t SOW_DELAY_US = 300000;
 
 // ---- The game record -----------------------------------------------------------
-// 27 32-bit integers followed by 20 pointers, in this order.
+// The states of game_over. The record keeps them as plain ints.
+constexpr int GAME_PLAYING = 0;            // the game is being played
+constexpr int GAME_OVER = 1;               // over, and the final tally is done
+constexpr int GAME_RESIGNATION_ASKED = 2;  // asked for from the menu; the next pass ends the game
+
+// The whole state of the game in one record, laid out as the game has always
+// had it: 27 32-bit integers, then 20 pointers, in this order. The layout is
+// kept, not tidied: the integers come first so that each lies at the same
+// offset on the 32-bit handheld as on the 64-bit desktop (the pointers, whose
+// size differs, all follow them), and a test holds every offset. What the
+// game added later (the aids, the moves played) lives beside the record.
 struct GameContext {
     int32_t screenshot_requested;   // 1 when the menu asked for a screenshot
     int32_t screenshot_number;      // 0..9, number of the next screenshot file
     int32_t game_mode;              // 0 Human vs CPU, 1 Human vs Human, 2 CPU vs CPU
     int32_t game_rules;             // 0 Awari, 1 Mancala
     int32_t level;                  // 1..10, the computer's search depth
-    int32_t game_over;              // 0 playing, 1 over and tallied, 2 resignation pending
+    int32_t game_over;              // GAME_PLAYING, GAME_OVER or GAME_RESIGNATION_ASKED
     int32_t init_stones;            // 4..8 stones per pit at a new game
     uint32_t white;                 // pixel value of (255, 255, 255)
     uint32_t frame_colour;          // pixel value of the board outline

@@ -25,7 +25,7 @@ void new_game()
     game.to_move = SOUTH;
     game.cursor[SOUTH] = game.cursor[NORTH] = 0;
     game.store[SOUTH] = game.store[NORTH] = 0;
-    game.game_over = 0;
+    game.game_over = GAME_PLAYING;
     for (int p = 0; p < PIT_COUNT; ++p)
         game.pits[p] = game.init_stones;
     forget_moves();
@@ -33,7 +33,7 @@ void new_game()
 
 int is_cpu_turn()
 {
-    if (game.game_over != 0)
+    if (game.game_over != GAME_PLAYING)
         return 0;
     if (game.game_mode == MODE_HUMAN_VS_CPU)
         return game.to_move == game.cpu_side;

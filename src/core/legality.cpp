@@ -37,7 +37,7 @@ int is_legal_pit(int p)
 
 int no_legal_move()
 {
-    if (game.game_over != 0)
+    if (game.game_over != GAME_PLAYING)
         return 1;
     for (int c = 0; c < COLUMNS; ++c)
         if (is_legal_pit(column_to_pit(c)))
@@ -63,18 +63,18 @@ void set_finish_redraw(GameHook redraw)
 // first call after the end tallies, later ones just show the board.
 void finish_game()
 {
-    if (game.game_over != 1)
+    if (game.game_over != GAME_OVER)
         final_tally();
     if (finish_redraw)
         finish_redraw();
-    if (game.game_over != 1) {
+    if (game.game_over != GAME_OVER) {
         redraw_needed = 1;
-        game.game_over = 1;
+        game.game_over = GAME_OVER;
     }
 }
 
 void request_resign()
 {
-    if (game.game_over == 0)
-        game.game_over = 2;
+    if (game.game_over == GAME_PLAYING)
+        game.game_over = GAME_RESIGNATION_ASKED;
 }

@@ -111,7 +111,7 @@ int play_cursor_move()
 
 void request_move()
 {
-    if (game.game_over != 0)
+    if (game.game_over != GAME_PLAYING)
         return;
     if (!no_legal_move())
         play_cursor_move();

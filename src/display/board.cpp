@@ -117,14 +117,14 @@ void draw_status()
     char text[128];
     draw_text(10, 10, game_mode_name(game.game_mode), map_rgb(colour::YELLOW));
 
-    if (game.game_over != 0)
+    if (game.game_over != GAME_PLAYING)
         draw_text(10, 20, "GAME OVER !", map_rgb(colour::YELLOW));
     else if (is_cpu_turn())
         draw_text(10, 20, "CPU Thinking", map_rgb(colour::WHITE));
     else if (player_aids && last_move.extra_turn)
         draw_text(10, 20, "Extra turn", map_rgb(colour::YELLOW));
 
-    if (player_aids && game.game_over == 1)
+    if (player_aids && game.game_over == GAME_OVER)
         draw_result();
     else if (game.to_move == NORTH)
         draw_text(10, 30, "North to play", map_rgb(colour::WHITE));

@@ -1,5 +1,11 @@
 // The display: the screen surface and its primitives, the built-in font and
 // text, the pictures and the game screen built from them, screenshots.
+//
+// Results: flip gives the library's result (0 when the frame was presented),
+// which callers ignore; map_rgb and backdrop_colour_at give a pixel value.
+// Nothing else reports: a backdrop that cannot be loaded shows black, a stone
+// or arrow picture that cannot be loaded ends the program with status 1, and
+// a screenshot that fails is dropped.
 #pragma once
 #include "platform/platform.h"
 
@@ -38,6 +44,14 @@ inline uint32_t map_rgb(Rgb c)
 }
 // Presents the finished frame.
 int flip();
+// Draws the frame with draw and presents it, twice over, where one picture
+// must stand whatever was shown before it: the splash, the black the menu
+// leaves behind, the game view a screenshot saves. On a display that keeps
+// two buffers and flips between them, the surface drawn into after one flip
+// is the other buffer, still holding the frame before; after two both hold
+// this picture, and the screenshot read from the surface next is what the
+// player saw. Elsewhere the second time changes nothing that is shown.
+void draw_and_flip_twice(void (*draw)());
 
 // ---- Fonts and text --------------------------------------------------------------------
 extern const uint8_t font_6x10[256 * 10];

@@ -69,3 +69,11 @@ int flip()
 {
     return platform_present(game.screen);
 }
+
+void draw_and_flip_twice(void (*draw)())
+{
+    for (int i = 0; i < 2; ++i) {
+        draw();
+        flip();
+    }
+}

@@ -1,6 +1,7 @@
 // The one input poll: joystick buttons (and the desktop's keys, through the
 // back end's key table) into the held mask, the touchscreen (the mouse) into
-// touch gestures. One SDL event at most per poll; never waits.
+// touch gestures; one SDL event at most per poll, and it never waits. Then
+// the loops that wait on it.
 #include "input/input.h"
 
 #include "gesture.h"
@@ -188,4 +189,20 @@ void drain_input()
     InputEvent event;
     while (poll_input(&event))
         idle_after_poll();
+}
+
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time)
+{
+    for (;;) {
+        poll_input(event);
+        const uint32_t now = static_cast<uint32_t>(event->time_us);
+        if (event->touch != 0)
+            return;
+        if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
+            *repeat_mask = event->buttons;
+            *repeat_time = now;
+            return;
+        }
+        idle_after_poll();
+    }
 }

@@ -1,5 +1,9 @@
 // Input: one non-blocking poll that turns the console's buttons (or the
-// desktop's keys) and the touchscreen (or the mouse) into an InputEvent.
+// desktop's keys) and the touchscreen (or the mouse) into an InputEvent, and
+// the loops that wait on it.
+//
+// Results: poll_input gives 1 when a button is held after the poll and 0 when
+// none is (touches do not count); wait_input gives 1 when it returns.
 #pragma once
 #include <cstdint>
 
@@ -42,7 +46,19 @@ int poll_input(InputEvent* event);
 // caller polls again; after one that took an event it returns at once, so a
 // burst of queued events is still read poll after poll.
 void idle_after_poll();
-// Poll until a button is held, and until none is; resting between polls that
-// found nothing.
+
+// ---- The waiting loops built on the poll -------------------------------------------
+// Each rests an idle slice after every poll that found nothing.
+
+// Polls until a button is held; touches on the way are consumed.
 int wait_input(InputEvent* event);
+// Polls until no button is held.
 void drain_input();
+
+// Held buttons repeat in the menu and the help viewer once this much time has passed.
+constexpr uint32_t MENU_REPEAT_US = 150000;
+// Polls until there is something to act on for the menu or the help viewer:
+// any touch report, a change of the held buttons (a release included), or the
+// same buttons held past MENU_REPEAT_US since they last acted. The last
+// accepted mask and time are kept in the caller's two variables.
+void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);

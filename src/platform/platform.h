@@ -1,5 +1,10 @@
 // The few seams that differ between the handheld, the desktop and tests:
 // time and sleep, the window, the key table, and the way out.
+//
+// Results: 1 or 0 (true or false) for yes or no, and -1 where a back end
+// cannot tell (platform_key_held); finish_replacing gives 0 once the file
+// has landed and 1 otherwise, platform_present the library's result; a file
+// or picture that cannot be had is null.
 #pragma once
 #include <cstddef>
 #include <cstdint>
