@@ -1,5 +1,5 @@
-// Surroundings of the shell's tests: the console's buttons pressed through
-// the real SDL event queue, and a clean start for every test.
+// Surroundings of the shell's tests: text looked for on the screen, and a
+// clean start for every test.
 #pragma once
 #include "app/app.h"
 #include "core/core.h"
@@ -11,39 +11,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <vector>
-
-inline void push_button(int number, bool down)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(number);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&event);
-}
-
-// A press and its release, one after the other in the queue.
-inline void push_press(int number)
-{
-    push_button(number, true);
-    push_button(number, false);
-}
-
-// A pointer motion: an event that changes nothing the game reads.
-inline void push_motion()
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    SDL_PushEvent(&event);
-}
-
-inline int pending_events()
-{
-    SDL_PumpEvents();
-    SDL_Event events[256];
-    return SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_ALLEVENTS);
-}
 
 // Whether text was drawn at (x, y) in colour: every pixel that its 6x10
 // glyphs set has that colour. (The pixels around them show the backdrop.)
@@ -65,43 +32,6 @@ inline ::testing::AssertionResult text_drawn(int x, int y, const std::string& te
     }
     return ::testing::AssertionSuccess();
 }
-
-// A clock for the repeat rules: every reading moves it on by one millisecond,
-// every sleep (an idle slice too) by its length, and a button event given to
-// press_at is pushed into SDL's queue when its time comes (the poll that
-// reads the clock then takes it). Installed while the object lives.
-struct SteppingClock {
-    explicit SteppingClock(uint32_t start_ms)
-    {
-        now_ms = start_ms;
-        script.clear();
-        ClockHooks hooks = {ticks, sleep, sleep};
-        set_clock_hooks(&hooks);
-    }
-    ~SteppingClock() { set_clock_hooks(nullptr); }
-    void press_at(uint32_t ms, int number, bool down) { script.push_back({ms, number, down}); }
-
-    struct Step {
-        uint32_t ms;
-        int number;
-        bool down;
-    };
-    static inline uint32_t now_ms = 0;
-    static inline std::vector<Step> script;
-    static uint32_t ticks()
-    {
-        for (auto step = script.begin(); step != script.end();) {
-            if (step->ms <= now_ms) {
-                push_button(step->number, step->down);
-                step = script.erase(step);
-            } else {
-                ++step;
-            }
-        }
-        return now_ms++;
-    }
-    static void sleep(uint32_t us) { now_ms += us / 1000; }
-};
 
 // No event pending and no button held in the input poll, whatever an earlier
 // test left behind (nothing can be, before SDL is up).

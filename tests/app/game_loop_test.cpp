@@ -487,11 +487,12 @@ TEST_F(PlayerAids, HeldSelectHintsOnce)
     computer_column();
     const int after_one = rand();
     srand(3);
-    SteppingClock steps(5000);
-    steps.press_at(5001, GP2X_BUTTON_SELECT, true);
-    steps.press_at(5900, GP2X_BUTTON_SELECT, false);
-    steps.press_at(5950, GP2X_BUTTON_L, true);
-    while (SteppingClock::now_ms < 5950 || pending_events() > 0)
+    clock.now_ms = 5000;
+    clock.ms_per_reading = 1;
+    clock.push_button_at(5001, GP2X_BUTTON_SELECT, true);
+    clock.push_button_at(5900, GP2X_BUTTON_SELECT, false);
+    clock.push_button_at(5950, GP2X_BUTTON_L, true);
+    while (clock.now_ms < 5950 || pending_events() > 0)
         game_loop_pass();
     EXPECT_EQ(rand(), after_one);
 }

@@ -388,10 +388,8 @@ struct SaveConfig : MenuButtons {
         MenuButtons::SetUp();
         ::unlink("background.png");   // black behind the message
         message_pixels = -1;
-        ClockHooks hooks = {nullptr, count_message, nullptr};
-        set_clock_hooks(&hooks);
+        clock.on_sleep = count_message;
     }
-    void TearDown() override { set_clock_hooks(nullptr); }
 };
 
 TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
@@ -458,7 +456,7 @@ TEST_F(MenuButtons, HelpOpensAndComesBack)
 
 }  // namespace
 
-// ---- The menu as drawn, and its repeat rule ------------------------------------------
+// ---- The menu as drawn, and a held button in it ------------------------------------------
 namespace {
 
 struct MenuDrawing : ShellTest {};
@@ -500,98 +498,14 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     EXPECT_TRUE(text_drawn(130, 65, "Off", grey));
 }
 
-// poll_with_repeat with a clock that moves on by 1 ms at every poll and by
-// the length of every rest: a held button comes back at the first poll more
-// than 150 ms after it last did (within one idle slice), a change (a release
-// too) comes at once, and with nothing held a poll comes back at the same
-// pace, also across the wrap of the microsecond clock.
-TEST_F(MenuDrawing, HeldButtonsComeBackOnlyAfterTheRepeatTime)
-{
-    const uint32_t slice_us = IDLE_SLICE_US;
-    for (uint32_t start : {1000u, 4294900u}) {
-        SCOPED_TRACE(start);
-        SteppingClock steps(start);
-        push_button(GP2X_BUTTON_RIGHT, true);
-        InputEvent event;
-        int32_t mask = 0;
-        uint32_t time = 0;
-        // The next report comes with these buttons, between earliest and
-        // latest microseconds after since.
-        auto next = [&](int32_t buttons, uint32_t since, uint32_t earliest, uint32_t latest) {
-            poll_with_repeat(&event, &mask, &time);
-            const uint32_t at = static_cast<uint32_t>(event.time_us);
-            EXPECT_EQ(event.buttons, buttons);
-            EXPECT_EQ(mask, buttons);
-            EXPECT_EQ(time, at);
-            EXPECT_GE(at - since, earliest);
-            EXPECT_LE(at - since, latest);
-            return at;
-        };
-        const uint32_t repeat_window = MENU_REPEAT_US + 1000;
-        uint32_t at = next(BTN_RIGHT, start * 1000u, 0, 0);   // pressed: a change
-        at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);   // held
-        at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);
-        const uint32_t release_ms = SteppingClock::now_ms + 8;
-        steps.press_at(release_ms, GP2X_BUTTON_RIGHT, false);
-        at = next(0, release_ms * 1000u, 0, slice_us);   // let go: at the next poll
-        next(0, at, repeat_window, repeat_window + slice_us);   // nothing held: the redraw's pace
-    }
-}
-
-// Between polls that find nothing the menu and the help viewer rest one idle
-// slice; a queued burst is read without rests, and a press ends the wait at
-// the poll it arrives at.
-TEST_F(MenuDrawing, RepeatWaitRestsOnlyAfterEmptyPolls)
-{
-    struct Case {
-        const char* what;
-        int motions;        // queued first
-        int press_at_poll;  // 0: none, the wait ends by the repeat time
-        int rests;
-    } cases[] = {
-        {"nothing held: back after the repeat time", 0, 0,
-         static_cast<int>(MENU_REPEAT_US / IDLE_SLICE_US) + 1},
-        {"a burst of motions costs no rest", 3, 0,
-         static_cast<int>(MENU_REPEAT_US / IDLE_SLICE_US) + 1},
-        {"a press after two rests", 0, 3, 2},
-        {"a press after a burst and one rest", 2, 4, 1},
-        {"a press queued behind a burst", 3, 1, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        clock.sleeps.clear();
-        for (int i = 0; i < c.motions; ++i)
-            push_motion();
-        if (c.press_at_poll == 1)
-            push_button(GP2X_BUTTON_DOWN, true);
-        // Without a press, one comes far too late, should the wait never end.
-        const int arrival = c.press_at_poll > 0 ? c.press_at_poll : 1000;
-        int polls = 0;
-        clock.on_reading = [&] {
-            if (++polls == arrival && arrival > 1)
-                push_button(GP2X_BUTTON_DOWN, true);
-        };
-        InputEvent event;
-        int32_t mask = 0;
-        uint32_t time = clock.now_ms * 1000u;   // nothing held, just accepted
-        poll_with_repeat(&event, &mask, &time);
-        clock.on_reading = nullptr;
-        EXPECT_EQ(event.buttons, c.press_at_poll ? BTN_DOWN : 0);
-        EXPECT_EQ(clock.count(IDLE_SLICE_US), c.rests);
-        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
-        EXPECT_EQ(pending_events(), 0);
-        push_button(GP2X_BUTTON_DOWN, false);
-        poll_input(&event);
-    }
-}
-
 TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 {
-    SteppingClock steps(1000);
-    steps.press_at(1010, GP2X_BUTTON_B, true);   // steps at 1010, 1161, 1312 and 1463
-    steps.press_at(1500, GP2X_BUTTON_B, false);
-    steps.press_at(1600, GP2X_BUTTON_A, true);
-    steps.press_at(1601, GP2X_BUTTON_A, false);
+    clock.now_ms = 1000;
+    clock.ms_per_reading = 1;
+    clock.push_button_at(1010, GP2X_BUTTON_B, true);   // steps at 1010, 1161, 1312 and 1463
+    clock.push_button_at(1500, GP2X_BUTTON_B, false);
+    clock.push_button_at(1600, GP2X_BUTTON_A, true);
+    clock.push_button_at(1601, GP2X_BUTTON_A, false);
     menu_selection = MENU_LEVEL;
     game.level = 5;
     EXPECT_EQ(open_menu(), 1);

@@ -13,7 +13,12 @@ namespace {
 
 struct Replay {
     int rules = -1, mode = -1, stones = 0, level = 0;
-    std::vector<SteppingClock::Step> steps;
+    struct Step {
+        uint32_t ms;
+        int button;
+        bool down;
+    };
+    std::vector<Step> steps;
     Pits pits;
     int stores[2] = {-1, -1};
     int to_move = -1, game_over = -1;
@@ -103,43 +108,6 @@ Replay read_replay(const std::string& path)
     return r;
 }
 
-// The replay's clock: every reading moves it on by one millisecond, every
-// sleep and idle slice by its length, and the recorded steps whose time has
-// come are pushed into SDL's queue. While no recorded button is held and
-// nothing waits in the queue, nothing the game does depends on how long it
-// waits, so the clock goes straight on to the next step's time instead of
-// being read a millisecond at a time.
-struct ReplayClock {
-    explicit ReplayClock(const std::vector<SteppingClock::Step>& recorded)
-    {
-        steps = &recorded;
-        next = 0;
-        held = 0;
-        now_ms = 0;
-        ClockHooks hooks = {ticks, sleep, sleep};
-        set_clock_hooks(&hooks);
-    }
-    ~ReplayClock() { set_clock_hooks(nullptr); }
-    static bool done() { return next == steps->size(); }
-
-    static inline const std::vector<SteppingClock::Step>* steps = nullptr;
-    static inline size_t next = 0;
-    static inline int held = 0;   // recorded buttons down and not yet up
-    static inline uint32_t now_ms = 0;
-    static uint32_t ticks()
-    {
-        if (!done() && held == 0 && pending_events() == 0 && now_ms < (*steps)[next].ms)
-            now_ms = (*steps)[next].ms;
-        while (!done() && (*steps)[next].ms <= now_ms) {
-            const SteppingClock::Step& s = (*steps)[next++];
-            push_button(s.number, s.down);
-            held += s.down ? 1 : -1;
-        }
-        return now_ms++;
-    }
-    static void sleep(uint32_t us) { now_ms += us / 1000; }
-};
-
 struct Replays : ShellTest, ::testing::WithParamInterface<const char*> {};
 
 TEST_P(Replays, EndAsRecorded)
@@ -153,10 +121,17 @@ TEST_P(Replays, EndAsRecorded)
     game.level = r.level;
     new_game();
     srand(1);   // rand as at the program's start, which never seeds it
-    ReplayClock replay(r.steps);
+    // Every reading of the clock moves it on by a millisecond, and the
+    // recorded steps reach SDL's queue when their time comes; while no
+    // recorded button is held the clock goes straight on to the next step.
+    clock.now_ms = 0;
+    clock.ms_per_reading = 1;
+    clock.skip_idle_time = true;
+    for (const Replay::Step& s : r.steps)
+        clock.push_button_at(s.ms, s.button, s.down);
     // Each pass returns once it has acted on a report, so the game is played
     // until the last recorded step has been read.
-    for (int pass = 0; pass < 100000 && (!ReplayClock::done() || pending_events() > 0); ++pass)
+    for (int pass = 0; pass < 100000 && (!clock.buttons_done() || pending_events() > 0); ++pass)
         game_loop_pass();
     EXPECT_EQ(pits_now(), r.pits);
     EXPECT_EQ(game.store[SOUTH], r.stores[SOUTH]);

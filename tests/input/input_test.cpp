@@ -1,6 +1,6 @@
-// The input poll against the real SDL event queue (dummy video driver):
-// joystick buttons and desktop keys pushed with SDL_PushEvent, time through
-// the fake clock.
+// The input poll and the loops that wait on it, against the real SDL event
+// queue (dummy video driver): joystick buttons and desktop keys pushed with
+// SDL_PushEvent, time through the fake clock.
 #include "gesture.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -10,17 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void push_joy(Uint8 type, int button)
-{
-    SDL_Event e = {};
-    e.type = type;
-    e.jbutton.type = type;
-    e.jbutton.which = 0;
-    e.jbutton.button = Uint8(button);
-    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    ASSERT_EQ(SDL_PushEvent(&e), 0);
-}
 
 void push_key(Uint8 type, SDLKey key)
 {
@@ -35,7 +24,7 @@ void push_key(Uint8 type, SDLKey key)
 // Pushes one joystick event and polls once, giving the published mask.
 int32_t joy(Uint8 type, int button)
 {
-    push_joy(type, button);
+    push_button(button, type == SDL_JOYBUTTONDOWN);
     InputEvent event;
     poll_input(&event);
     return event.buttons;
@@ -135,8 +124,8 @@ TEST_F(Input, ButtonNumbersFromNineteenOnAreIgnoredButConsumed)
         EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), BTN_B);
     }
     // Each ignored event still takes a poll of its own.
-    push_joy(SDL_JOYBUTTONDOWN, 40);
-    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_B);
+    push_button(40, true);
+    push_button(GP2X_BUTTON_B, false);
     InputEvent event;
     EXPECT_EQ(poll_input(&event), 1);
     EXPECT_EQ(event.buttons, BTN_B);
@@ -146,11 +135,8 @@ TEST_F(Input, ButtonNumbersFromNineteenOnAreIgnoredButConsumed)
 
 TEST_F(Input, OnePollTakesOneEventAndRepeatsTheMaskWithTheCurrentTime)
 {
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.type = SDL_MOUSEMOTION;
-    ASSERT_EQ(SDL_PushEvent(&motion), 0);
-    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B);
+    push_motion();
+    push_button(GP2X_BUTTON_B, true);
 
     InputEvent event;
     clock.now_ms = 5000;
@@ -181,29 +167,18 @@ TEST_F(Input, TimeWrapsAtTwoToTheThirtyTwoMicroseconds)
 
 TEST_F(Input, WaitEndsOnAHeldButtonAndDrainOnNone)
 {
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.type = SDL_MOUSEMOTION;
-    ASSERT_EQ(SDL_PushEvent(&motion), 0);
-    push_joy(SDL_JOYBUTTONDOWN, 40);
-    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_A);
+    push_motion();
+    push_button(40, true);
+    push_button(GP2X_BUTTON_A, true);
     InputEvent event;
     EXPECT_EQ(wait_input(&event), 1);
     EXPECT_EQ(event.buttons, BTN_A);
 
-    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_X);
-    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_A);
-    push_joy(SDL_JOYBUTTONUP, GP2X_BUTTON_X);
+    push_button(GP2X_BUTTON_X, true);
+    push_button(GP2X_BUTTON_A, false);
+    push_button(GP2X_BUTTON_X, false);
     drain_input();
     EXPECT_EQ(poll_input(&event), 0);
-}
-
-void push_motion()
-{
-    SDL_Event motion = {};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.type = SDL_MOUSEMOTION;
-    ASSERT_EQ(SDL_PushEvent(&motion), 0);
 }
 
 // The two waiting loops rest one idle slice after each poll that found no
@@ -225,18 +200,17 @@ TEST_F(Input, WaitAndDrainRestOnlyAfterPollsThatFoundNothing)
         {"drain: held, nothing queued", true, 0, 3, 2},
         {"drain: a burst, one empty poll", true, 1, 3, 1},
     };
-    const int b = 13;   // the B button
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.drain) {
-            EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), BTN_B);
+            EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_B), BTN_B);
         }
         for (int i = 0; i < c.motions; ++i)
             push_motion();
         int polls = 0;
         clock.on_reading = [&] {
             if (++polls == c.event_at)
-                push_joy(c.drain ? SDL_JOYBUTTONUP : SDL_JOYBUTTONDOWN, b);
+                push_button(GP2X_BUTTON_B, !c.drain);
         };
         clock.sleeps.clear();
         const uint32_t start_ms = clock.now_ms;
@@ -252,7 +226,7 @@ TEST_F(Input, WaitAndDrainRestOnlyAfterPollsThatFoundNothing)
         EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
         EXPECT_EQ(clock.now_ms - start_ms, c.rests * IDLE_SLICE_US / 1000);
         if (!c.drain) {
-            EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), 0);
+            EXPECT_EQ(joy(SDL_JOYBUTTONUP, GP2X_BUTTON_B), 0);
         }
     }
     // Nothing held and nothing queued: the drain ends at its first poll,
@@ -262,6 +236,92 @@ TEST_F(Input, WaitAndDrainRestOnlyAfterPollsThatFoundNothing)
     InputEvent event;
     EXPECT_EQ(poll_input(&event), 0);
     EXPECT_TRUE(clock.sleeps.empty());
+}
+
+// poll_with_repeat with a clock that moves on by 1 ms at every poll and by
+// the length of every rest: a held button comes back at the first poll more
+// than 150 ms after it last did (within one idle slice), a change (a release
+// too) comes at once, and with nothing held a poll comes back at the same
+// pace, also across the wrap of the microsecond clock.
+TEST_F(Input, HeldButtonsComeBackOnlyAfterTheRepeatTime)
+{
+    const uint32_t slice_us = IDLE_SLICE_US;
+    for (uint32_t start : {1000u, 4294900u}) {
+        SCOPED_TRACE(start);
+        clock.now_ms = start;
+        clock.ms_per_reading = 1;
+        push_button(GP2X_BUTTON_RIGHT, true);
+        InputEvent event;
+        int32_t mask = 0;
+        uint32_t time = 0;
+        // The next report comes with these buttons, between earliest and
+        // latest microseconds after since.
+        auto next = [&](int32_t buttons, uint32_t since, uint32_t earliest, uint32_t latest) {
+            poll_with_repeat(&event, &mask, &time);
+            const uint32_t at = static_cast<uint32_t>(event.time_us);
+            EXPECT_EQ(event.buttons, buttons);
+            EXPECT_EQ(mask, buttons);
+            EXPECT_EQ(time, at);
+            EXPECT_GE(at - since, earliest);
+            EXPECT_LE(at - since, latest);
+            return at;
+        };
+        const uint32_t repeat_window = MENU_REPEAT_US + 1000;
+        uint32_t at = next(BTN_RIGHT, start * 1000u, 0, 0);   // pressed: a change
+        at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);   // held
+        at = next(BTN_RIGHT, at, repeat_window, repeat_window + slice_us);
+        const uint32_t release_ms = clock.now_ms + 8;
+        clock.push_button_at(release_ms, GP2X_BUTTON_RIGHT, false);
+        at = next(0, release_ms * 1000u, 0, slice_us);   // let go: at the next poll
+        next(0, at, repeat_window, repeat_window + slice_us);   // nothing held: the redraw's pace
+    }
+}
+
+// Between polls that find nothing the menu and the help viewer rest one idle
+// slice; a queued burst is read without rests, and a press ends the wait at
+// the poll it arrives at.
+TEST_F(Input, RepeatWaitRestsOnlyAfterEmptyPolls)
+{
+    struct Case {
+        const char* what;
+        int motions;        // queued first
+        int press_at_poll;  // 0: none, the wait ends by the repeat time
+        int rests;
+    } cases[] = {
+        {"nothing held: back after the repeat time", 0, 0,
+         static_cast<int>(MENU_REPEAT_US / IDLE_SLICE_US) + 1},
+        {"a burst of motions costs no rest", 3, 0,
+         static_cast<int>(MENU_REPEAT_US / IDLE_SLICE_US) + 1},
+        {"a press after two rests", 0, 3, 2},
+        {"a press after a burst and one rest", 2, 4, 1},
+        {"a press queued behind a burst", 3, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.sleeps.clear();
+        for (int i = 0; i < c.motions; ++i)
+            push_motion();
+        if (c.press_at_poll == 1)
+            push_button(GP2X_BUTTON_DOWN, true);
+        // Without a press, one comes far too late, should the wait never end.
+        const int arrival = c.press_at_poll > 0 ? c.press_at_poll : 1000;
+        int polls = 0;
+        clock.on_reading = [&] {
+            if (++polls == arrival && arrival > 1)
+                push_button(GP2X_BUTTON_DOWN, true);
+        };
+        InputEvent event;
+        int32_t mask = 0;
+        uint32_t time = clock.now_ms * 1000u;   // nothing held, just accepted
+        poll_with_repeat(&event, &mask, &time);
+        clock.on_reading = nullptr;
+        EXPECT_EQ(event.buttons, c.press_at_poll ? BTN_DOWN : 0);
+        EXPECT_EQ(clock.count(IDLE_SLICE_US), c.rests);
+        EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.rests));
+        EXPECT_EQ(pending_events(), 0);
+        push_button(GP2X_BUTTON_DOWN, false);
+        poll_input(&event);
+    }
 }
 
 // Closing the desktop window ends the program with status 0.
@@ -338,7 +398,7 @@ TEST_F(Input, AKeyWhoseReleaseWasLostIsLetGoAtTheNextEmptyPoll)
     if (platform_key_button(SDLK_b) < 0)
         GTEST_SKIP() << "this back end has no keyboard";
     push_key(SDL_KEYDOWN, SDLK_b);
-    push_joy(SDL_JOYBUTTONDOWN, GP2X_BUTTON_LEFT);
+    push_button(GP2X_BUTTON_LEFT, true);
     InputEvent event;
     EXPECT_EQ(poll_input(&event), 1);
     EXPECT_EQ(event.buttons, BTN_B);

@@ -36,27 +36,12 @@ void open_test_screen()
 
 namespace {
 FakeClock* active_clock = nullptr;
-
-uint32_t fake_ticks()
-{
-    if (active_clock->on_reading)
-        active_clock->on_reading();
-    return active_clock->now_ms;
-}
-
-void fake_sleep(uint32_t us)
-{
-    active_clock->sleeps.push_back(us);
-    active_clock->now_ms += us / 1000;
-    if (active_clock->on_sleep)
-        active_clock->on_sleep(us);
-}
 }  // namespace
 
 FakeClock::FakeClock()
 {
     active_clock = this;
-    ClockHooks hooks = {fake_ticks, fake_sleep, fake_sleep};
+    ClockHooks hooks = {ticks, sleep, sleep};
     set_clock_hooks(&hooks);
 }
 
@@ -72,6 +57,80 @@ int FakeClock::count(uint32_t us) const
     for (uint32_t s : sleeps)
         n += s == us;
     return n;
+}
+
+void FakeClock::push_button_at(uint32_t ms, int button, bool down)
+{
+    timed.push_back({ms, button, down});
+}
+
+uint32_t FakeClock::ticks()
+{
+    FakeClock& c = *active_clock;
+    if (c.on_reading)
+        c.on_reading();
+    if (c.skip_idle_time && c.held == 0 && !c.timed.empty() && pending_events() == 0) {
+        uint32_t next = c.timed.front().ms;
+        for (const TimedButton& t : c.timed)
+            next = t.ms < next ? t.ms : next;
+        if (c.now_ms < next)
+            c.now_ms = next;
+    }
+    for (auto t = c.timed.begin(); t != c.timed.end();) {
+        if (t->ms <= c.now_ms) {
+            push_button(t->button, t->down);
+            c.held += t->down ? 1 : -1;
+            t = c.timed.erase(t);
+        } else {
+            ++t;
+        }
+    }
+    const uint32_t now = c.now_ms;
+    c.now_ms += c.ms_per_reading;
+    return now;
+}
+
+void FakeClock::sleep(uint32_t us)
+{
+    FakeClock& c = *active_clock;
+    c.sleeps.push_back(us);
+    c.now_ms += us / 1000;
+    if (c.on_sleep)
+        c.on_sleep(us);
+}
+
+void push_button(int number, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(number);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    if (SDL_PushEvent(&event) != 0)
+        ADD_FAILURE() << "SDL's event queue is full";
+}
+
+void push_press(int number)
+{
+    push_button(number, true);
+    push_button(number, false);
+}
+
+void push_motion()
+{
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    if (SDL_PushEvent(&event) != 0)
+        ADD_FAILURE() << "SDL's event queue is full";
+}
+
+int pending_events()
+{
+    SDL_PumpEvents();
+    SDL_Event events[256];
+    return SDL_PeepEvents(events, 256, SDL_PEEKEVENT, SDL_ALLEVENTS);
 }
 
 TempDir::TempDir(bool with_assets)

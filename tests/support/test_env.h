@@ -12,20 +12,56 @@
 // end into game.screen, as start-up does. Safe to call often.
 void open_test_screen();
 
-// A clock that never really sleeps: every sleep (the idle slices included) is
-// counted and advances the fake time by its length. Installed while the
-// object lives.
+// The tests' one clock, through the time seam: nothing really sleeps. Every
+// sleep (the idle slices included) is counted and moves the clock on by its
+// length, and every reading moves it on by ms_per_reading once it has been
+// read (0: it stands still between sleeps). Button events given to
+// push_button_at reach SDL's queue at the first reading at or after their
+// time. Installed while the object lives.
 struct FakeClock {
     FakeClock();
     ~FakeClock();
     uint32_t now_ms = 1000;
+    uint32_t ms_per_reading = 0;
     std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
-    std::function<void(uint32_t us)> on_sleep;   // called at every sleep, when set
     int count(uint32_t us) const;   // how many sleeps of exactly this length
-    // Called at every reading of the clock (one per input poll) before the
-    // time is read, e.g. to let an event arrive at a chosen poll.
+
+    // A button event pushed when its time comes: down, or let go.
+    void push_button_at(uint32_t ms, int button, bool down);
+    // Whether every event given to push_button_at has been pushed.
+    bool buttons_done() const { return timed.empty(); }
+    // While none of those buttons is held and nothing waits in SDL's queue,
+    // nothing the game does depends on how long it waits: set, a reading then
+    // goes straight on to the next event's time instead of a step at a time.
+    bool skip_idle_time = false;
+
+    // Called at every reading (one per input poll) before the time is read,
+    // e.g. to let an event arrive at a chosen poll.
     std::function<void()> on_reading;
+    std::function<void(uint32_t us)> on_sleep;   // called at every sleep
+
+private:
+    struct TimedButton {
+        uint32_t ms;
+        int button;
+        bool down;
+    };
+    std::vector<TimedButton> timed;   // still to come, in the order given
+    int held = 0;                     // of those pushed, the buttons still down
+    // The hooks, on the clock that is installed.
+    static uint32_t ticks();
+    static void sleep(uint32_t us);
 };
+
+// ---- The console's controls through the real SDL event queue ----------------
+// A joystick button event of GP2X button number: down, or let go.
+void push_button(int number, bool down);
+// A press and its release, one after the other in the queue.
+void push_press(int number);
+// A pointer motion: an event that changes nothing the game reads.
+void push_motion();
+// The events waiting in SDL's queue.
+int pending_events();
 
 // A fresh empty folder under the system's temporary folder; removed (with its
 // contents) when the object dies. The constructor can copy the shipped assets in.
