@@ -183,7 +183,7 @@ TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
 {
     game.game_mode = MODE_CPU_VS_CPU;
     int moves = 0;
-    for (int pass = 0; pass < 5000 && game.game_over != 1; ++pass) {
+    for (int pass = 0; pass < 5000 && game.game_over != GAME_OVER; ++pass) {
         const int side = game.cpu_side;
         game_loop_pass();
         if (clock.count(CPU_PAUSE_US) > moves) {
@@ -191,7 +191,7 @@ TEST_F(GameLoop, ComputerAgainstItselfPlaysAWholeGameWithoutInput)
             EXPECT_EQ(game.cpu_side, side ^ 1) << "after move " << moves;
         }
     }
-    ASSERT_EQ(game.game_over, 1);
+    ASSERT_EQ(game.game_over, GAME_OVER);
     EXPECT_GT(moves, 5);
     EXPECT_EQ(game.store[0] + game.store[1], 48);
     // While the game was on, a pass never rested: the next move came at once.
@@ -249,7 +249,7 @@ TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
     for (int p = 0; p < 6; ++p)
         game.pits[p] = 0;
     game_loop_pass();   // South has nothing to play: tallied, shown, no poll
-    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.game_over, GAME_OVER);
     EXPECT_EQ(game.store[NORTH], 24);
     EXPECT_EQ(game.store[SOUTH], 0);
     push_button(GP2X_BUTTON_L, true);
@@ -348,7 +348,7 @@ TEST_F(PlayerAids, TakeBackAgainstTheComputerGoesBackBeforeTheHumansMove)
     srand(1);
     std::vector<Seen> before_human;
     int longest_reply = 0;
-    while (game.game_over == 0 && before_human.size() < 60) {
+    while (game.game_over == GAME_PLAYING && before_human.size() < 60) {
         ASSERT_EQ(game.to_move, SOUTH);
         int column = 0;   // the human plays its leftmost pit that holds stones
         while (!is_legal_pit(column))
@@ -359,13 +359,13 @@ TEST_F(PlayerAids, TakeBackAgainstTheComputerGoesBackBeforeTheHumansMove)
         press(GP2X_BUTTON_B);
         longest_reply = std::max(longest_reply, moves_remembered() - moves - 1);
     }
-    ASSERT_EQ(game.game_over, 1);
+    ASSERT_EQ(game.game_over, GAME_OVER);
     EXPECT_GE(longest_reply, 2) << "the computer should have chained an extra turn";
     for (bool over = true; !before_human.empty(); over = false) {
         press(GP2X_BUTTON_Y);
         EXPECT_EQ(seen(), before_human.back()) << "after taking back to move " << before_human.size();
         if (over) {
-            EXPECT_EQ(game.game_over, 0) << "playable again";
+            EXPECT_EQ(game.game_over, GAME_PLAYING) << "playable again";
         }
         before_human.pop_back();
     }
@@ -395,7 +395,7 @@ TEST_F(PlayerAids, TakeBackActsOnlyWhereAHumanPlaysAndWithTheAidsOn)
         game.game_mode = c.mode;
         game.cpu_side = NORTH;
         player_aids = c.aids;
-        game.game_over = 1;   // no computer move in between
+        game.game_over = GAME_OVER;   // no computer move in between
         const Seen now = seen();
         press(GP2X_BUTTON_Y);
         EXPECT_EQ(seen(), now);

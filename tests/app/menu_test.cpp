@@ -134,10 +134,10 @@ TEST_F(MenuApply, NewGameAlwaysRestarts)
 
 TEST_F(MenuApply, NewGameClearsAResignation)
 {
-    game.game_over = 2;
+    game.game_over = GAME_RESIGNATION_ASKED;
     menu_init_stones = 5;
     apply_menu_settings();
-    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
 }
 
 // The boxes as draw_menu lays them out.
@@ -300,7 +300,7 @@ TEST_F(MenuButtons, ScreenshotItemAsksForAShotAndLeaves)
 TEST_F(MenuButtons, ResignItemAsksForTheEndAndLeaves)
 {
     run_menu(MENU_RESIGN, {GP2X_BUTTON_B}, false);
-    EXPECT_EQ(game.game_over, 2);
+    EXPECT_EQ(game.game_over, GAME_RESIGNATION_ASKED);
 }
 
 TEST_F(MenuButtons, NewGameItemRestartsAndLeaves)
@@ -352,7 +352,7 @@ TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
     push_press(GP2X_BUTTON_B);
     EXPECT_EQ(open_menu(), 1);
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
-    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
     EXPECT_TRUE(game_restarted());
 }
 

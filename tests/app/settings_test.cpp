@@ -385,7 +385,7 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         game.screenshot_requested = 1;
         game.white = 0;
         game.to_move = NORTH;
-        game.game_over = 1;
+        game.game_over = GAME_OVER;
         game.pits[3] = 0;
         set_defaults();
         EXPECT_TRUE(same(current(), c.expected));
@@ -394,7 +394,7 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         EXPECT_EQ(game.frame_colour, 0u);
         EXPECT_EQ(game.screenshot_requested, 0);
         EXPECT_EQ(game.to_move, SOUTH);
-        EXPECT_EQ(game.game_over, 0);
+        EXPECT_EQ(game.game_over, GAME_PLAYING);
         for (int p = 0; p < PIT_COUNT; ++p)
             EXPECT_EQ(game.pits[p], c.expected.stones);
     }

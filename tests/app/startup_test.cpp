@@ -70,9 +70,9 @@ TEST_F(GameView, EveryEndOfGameCallIsDrawnWithoutAPause)
     fill_screen(0);
     finish_game();
     const std::vector<uint16_t> first = screen_now();
-    game.game_over = 0;
+    game.game_over = GAME_PLAYING;
     EXPECT_TRUE(shows_the_board());
-    game.game_over = 1;
+    game.game_over = GAME_OVER;
     for (int call = 1; call < 3; ++call) {
         fill_screen(0);
         finish_game();

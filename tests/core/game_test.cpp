@@ -69,7 +69,7 @@ TEST(NewGame, SetsUpTheBoardAndKeepsSettings)
     game.cursor[SOUTH] = 4;
     game.cursor[NORTH] = 2;
     game.store[SOUTH] = 9;
-    game.game_over = 2;
+    game.game_over = GAME_RESIGNATION_ASKED;
     redraw_needed = 0;
     new_game();
     EXPECT_EQ(game.cpu_side, NORTH);
@@ -78,7 +78,7 @@ TEST(NewGame, SetsUpTheBoardAndKeepsSettings)
     EXPECT_EQ(game.cursor[NORTH], 0);
     EXPECT_EQ(game.store[SOUTH], 0);
     EXPECT_EQ(game.store[NORTH], 0);
-    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
     for (int p = 0; p < PIT_COUNT; ++p)
         EXPECT_EQ(game.pits[p], 6) << "pit " << p;
     EXPECT_EQ(game.game_mode, MODE_CPU_VS_CPU);

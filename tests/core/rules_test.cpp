@@ -167,15 +167,15 @@ TEST_P(Tally, Case)
     EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
     EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
     EXPECT_EQ(game.to_move, c.at.to_move);
-    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.game_over, GAME_OVER);
     // Only the call that ends the game asks for a redraw.
-    EXPECT_EQ(redraw_needed, c.at.game_over != 1);
+    EXPECT_EQ(redraw_needed, c.at.game_over != GAME_OVER);
     redraw_needed = 0;
     finish_game();
     EXPECT_EQ(pits_now(), c.at.pits);
     EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
     EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
-    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.game_over, GAME_OVER);
     EXPECT_EQ(redraw_needed, 0);
     EXPECT_EQ(shown.steps, 0) << "the end of a game is not animated";
     EXPECT_EQ(shown.finishes, 2) << "finish_game shows the board on every call";
@@ -225,7 +225,7 @@ TEST_F(RulesTest, ResignedGameEndsAtTheNextPass)
     EXPECT_EQ(game.store[SOUTH], 10);
     EXPECT_EQ(game.store[NORTH], 6);
     EXPECT_EQ(game.to_move, NORTH);
-    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(game.game_over, GAME_OVER);
     EXPECT_EQ(redraw_needed, 1);
     EXPECT_EQ(shown.finishes, 1);
 }
@@ -239,7 +239,7 @@ TEST_F(RulesTest, NewGameDropsTheRequest)
     EXPECT_EQ(pits_now(), NEW_GAME);
     EXPECT_EQ(game.store[SOUTH] + game.store[NORTH], 0);
     EXPECT_EQ(game.to_move, SOUTH);
-    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
     EXPECT_EQ(redraw_needed, 0);
     EXPECT_EQ(shown.finishes, 0);
 }
@@ -527,7 +527,7 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
         EXPECT_TRUE(row[SOUTH] == 0 || row[NORTH] == 0) << "a game ends only when one row is empty";
         redraw_needed = 0;
         finish_game();
-        EXPECT_EQ(game.game_over, 1);
+        EXPECT_EQ(game.game_over, GAME_OVER);
         EXPECT_EQ(redraw_needed, 1);
         EXPECT_EQ(pits_now(), Pits(at_end.pits, at_end.pits + PIT_COUNT));
         EXPECT_EQ(game.store[SOUTH], at_end.store[SOUTH] + row[SOUTH]) << "each row goes to its owner";

@@ -42,14 +42,15 @@ TEST(ShippedPictures, HaveTheirSizesAndFormats)
     for (int k = 0; k <= 10; ++k)
         cases.push_back({stone_file(k), 50, 50, false});
     for (const Case& c : cases) {
-        PngImage image;
-        ASSERT_TRUE(read_png(ASSETS + "/" + c.file, image)) << c.file;
-        EXPECT_EQ(image.width, c.w) << c.file;
-        EXPECT_EQ(image.height, c.h) << c.file;
-        EXPECT_EQ(image.bit_depth, 8) << c.file;
+        PngFormat format;
+        ASSERT_TRUE(read_png_format(ASSETS + "/" + c.file, format)) << c.file;
+        EXPECT_FALSE(read_png(ASSETS + "/" + c.file).empty()) << c.file;
+        EXPECT_EQ(format.width, uint32_t(c.w)) << c.file;
+        EXPECT_EQ(format.height, uint32_t(c.h)) << c.file;
+        EXPECT_EQ(format.bit_depth, 8) << c.file;
         if (c.rgb_only) {
-            EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_RGB) << c.file;
-            EXPECT_FALSE(image.has_trns) << c.file;
+            EXPECT_EQ(format.colour_type, PNG_COLOR_TYPE_RGB) << c.file;
+            EXPECT_FALSE(format.has_trns) << c.file;
         }
     }
 }
@@ -58,13 +59,15 @@ TEST(ShippedPictures, HaveTheirSizesAndFormats)
 // show through around their stones.
 TEST(ShippedPictures, StonesLetTheEmptyPitShowThrough)
 {
-    PngImage empty;
-    ASSERT_TRUE(read_png(ASSETS + "/" + stone_file(0), empty));
+    PngFormat empty;
+    ASSERT_TRUE(read_png_format(ASSETS + "/" + stone_file(0), empty));
     EXPECT_EQ(empty.colour_type, PNG_COLOR_TYPE_RGB);   // the pit itself is solid
     for (int k = 1; k <= 10; ++k) {
-        PngImage image;
-        ASSERT_TRUE(read_png(ASSETS + "/" + stone_file(k), image));
-        ASSERT_EQ(image.colour_type, PNG_COLOR_TYPE_RGBA) << k;
+        PngFormat format;
+        ASSERT_TRUE(read_png_format(ASSETS + "/" + stone_file(k), format));
+        ASSERT_EQ(format.colour_type, PNG_COLOR_TYPE_RGBA) << k;
+        const Image image = read_png(ASSETS + "/" + stone_file(k));
+        ASSERT_EQ(image.channels, 4) << k;
         int clear = 0, solid = 0;
         for (int i = 0; i < 50 * 50; ++i) {
             clear += image.pixels[4 * i + 3] == 0;

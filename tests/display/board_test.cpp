@@ -169,11 +169,13 @@ TEST_F(Pictures, EveryPitLiesOnTheEmptyPitAndArrowsLieOverPiles)
 {
     for (int k = 1; k <= 10; ++k) {
         const Rgb c = stone_rgb(k);
-        std::vector<uint8_t> pixels;
+        Image picture;
+        picture.width = picture.height = 50;
+        picture.channels = 4;
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 50; ++x)
-                pixels.insert(pixels.end(), {c.r, c.g, c.b, static_cast<uint8_t>(x < 25 ? 255 : 0)});
-        ASSERT_TRUE(write_png(dir.file(stone_file(k)), 50, 50, true, pixels));
+                picture.pixels.insert(picture.pixels.end(), {c.r, c.g, c.b, static_cast<uint8_t>(x < 25 ? 255 : 0)});
+        ASSERT_TRUE(write_png(dir.file(stone_file(k)), picture));
     }
     const int counts[12] = {0, 1, 4, 10, 11, 25, 3, 7, 20, 2, 9, 5};
     for (int p = 0; p < 12; ++p)
@@ -398,7 +400,7 @@ TEST_F(Pictures, StatusLinesTellModeStateTurnAndScore)
             << "mode " << c.mode << " over " << c.over << " to move " << c.to_move;
     }
     game.game_mode = 0;
-    game.game_over = 0;
+    game.game_over = GAME_PLAYING;
     game.to_move = SOUTH;
 }
 
@@ -416,7 +418,7 @@ std::vector<uint16_t> whole_screen()
 TEST_F(Pictures, WithTheAidsOffTheMarkAndTheExtraTurnShowNothing)
 {
     game.game_mode = MODE_HUMAN_VS_HUMAN;
-    game.game_over = 0;
+    game.game_over = GAME_PLAYING;
     game.to_move = SOUTH;
     for (int p = 0; p < 12; ++p)
         game.pits[p] = 3 * p;
@@ -543,7 +545,7 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         EXPECT_TRUE(whole_screen() == expected);
     }
     game.game_mode = 0;
-    game.game_over = 0;
+    game.game_over = GAME_PLAYING;
     game.to_move = SOUTH;
 }
 

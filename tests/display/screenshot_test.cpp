@@ -39,13 +39,16 @@ TEST_F(Screenshot, IsA320By240EightBitRgbPicture)
     fill_screen(map_rgb(10, 20, 30));
     const std::string path = dir.file("shot.png");
     write_screen_png(path.c_str());
-    PngImage image;
-    ASSERT_TRUE(read_png(path, image));
+    PngFormat format;
+    ASSERT_TRUE(read_png_format(path, format));
+    EXPECT_EQ(format.width, 320u);
+    EXPECT_EQ(format.height, 240u);
+    EXPECT_EQ(format.bit_depth, 8);
+    EXPECT_EQ(format.colour_type, PNG_COLOR_TYPE_RGB);
+    EXPECT_EQ(format.interlace, PNG_INTERLACE_NONE);
+    EXPECT_FALSE(format.has_trns);
+    const Image image = read_png(path);
     EXPECT_EQ(image.width, 320);
-    EXPECT_EQ(image.height, 240);
-    EXPECT_EQ(image.bit_depth, 8);
-    EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_RGB);
-    EXPECT_EQ(image.interlace, PNG_INTERLACE_NONE);
     EXPECT_EQ(image.channels, 3);
 }
 
@@ -69,8 +72,8 @@ TEST_F(Screenshot, ChannelsAreWidenedToEightBits)
         *pixel_at(c.x, c.y) = c.pixel;
     const std::string path = dir.file("shot.png");
     write_screen_png(path.c_str());
-    PngImage image;
-    ASSERT_TRUE(read_png(path, image));
+    const Image image = read_png(path);
+    ASSERT_FALSE(image.empty());
     for (const Case& c : cases) {
         const uint8_t* p = image.at(c.x, c.y);
         EXPECT_EQ(p[0], c.r) << c.x << "," << c.y;
@@ -86,8 +89,8 @@ TEST_F(Screenshot, EveryPixelIsSavedInPlace)
             *pixel_at(x, y) = static_cast<uint16_t>(x * 251 + y * 4099);
     const std::string path = dir.file("shot.png");
     write_screen_png(path.c_str());
-    PngImage image;
-    ASSERT_TRUE(read_png(path, image));
+    const Image image = read_png(path);
+    ASSERT_FALSE(image.empty());
     for (int y = 0; y < SCREEN_HEIGHT; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const uint16_t p = static_cast<uint16_t>(x * 251 + y * 4099);
@@ -101,8 +104,8 @@ TEST_F(Screenshot, EveryPixelIsSavedInPlace)
 // The first pixel's red channel of a saved screenshot, or -1 when unreadable.
 int first_red(const std::string& path)
 {
-    PngImage image;
-    return read_png(path, image) ? image.at(0, 0)[0] : -1;
+    const Image image = read_png(path);
+    return image.empty() ? -1 : image.at(0, 0)[0];
 }
 
 TEST_F(Screenshot, NumbersRunFromZeroToNineThenZeroAgain)
@@ -267,8 +270,7 @@ TEST_F(Screenshot, AShotThatDoesNotFitLeavesNoBrokenFile)
     EXPECT_EQ(read_file(report), "ok");
     // And the program goes on: the next shot, with room, is whole.
     save_screenshot();
-    PngImage image;
-    EXPECT_TRUE(read_png(dir.file("scr/screenshot_0.png"), image));
+    EXPECT_FALSE(read_png(dir.file("scr/screenshot_0.png")).empty());
 }
 
 // Whatever stands under the shot's name (a FIFO that would block a writer)
@@ -289,8 +291,7 @@ TEST_F(Screenshot, WhatStandsUnderItsNamesIsReplacedNotWrittenThrough)
         struct stat st;
         ASSERT_EQ(lstat(path.c_str(), &st), 0) << path;
         EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
-        PngImage image;
-        EXPECT_TRUE(read_png(path, image)) << path;
+        EXPECT_FALSE(read_png(path).empty()) << path;
     }
     EXPECT_EQ(temporary_files(dir.file("scr")), "");
     EXPECT_EQ(read_file(victim), "someone else's\n");

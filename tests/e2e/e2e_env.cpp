@@ -197,7 +197,7 @@ void GameTest::exit_through_menu()
 void GameTest::keep_view(const std::string& name) const
 {
     mkdir(MANCALA_VIEWS_DIR, 0755);
-    write_png(window->view(), std::string(MANCALA_VIEWS_DIR) + "/" + name + ".png");
+    write_png(std::string(MANCALA_VIEWS_DIR) + "/" + name + ".png", window->view());
 }
 
 Image GameTest::saved_screenshot(int number, int timeout_ms) const

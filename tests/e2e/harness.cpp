@@ -3,8 +3,6 @@
 
 #include "display/display.h"
 
-#include <png.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -34,41 +32,10 @@ int64_t now_ms()
 
 // ---- Pictures ------------------------------------------------------------------
 
-Rgb Image::at(int x, int y) const
+Rgb colour_at(const Image& image, int x, int y)
 {
-    const uint8_t* p = &rgb[3 * (static_cast<size_t>(y) * width + x)];
+    const uint8_t* p = image.at(x, y);
     return Rgb{p[0], p[1], p[2]};
-}
-
-Image read_png(const std::string& path)
-{
-    Image image;
-    png_image png;
-    memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return image;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb = std::move(pixels);
-    return image;
-}
-
-bool write_png(const Image& image, const std::string& path)
-{
-    png_image png;
-    memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGB;
-    return png_image_write_to_file(&png, path.c_str(), 0, image.rgb.data(), 0, nullptr) != 0;
 }
 
 bool near(Rgb a, Rgb b, int tolerance)
@@ -80,7 +47,7 @@ bool same_area(const Image& a, const Image& b, int x, int y, int w, int h)
 {
     for (int j = y; j < y + h; ++j)
         for (int i = x; i < x + w; ++i) {
-            Rgb p = a.at(i, j), q = b.at(i, j);
+            const Rgb p = colour_at(a, i, j), q = colour_at(b, i, j);
             if (p.r != q.r || p.g != q.g || p.b != q.b)
                 return false;
         }
@@ -97,7 +64,7 @@ int glyph_mismatch(const Image& image, int x, int y, Rgb colour, int code)
         const uint8_t bits = font_6x10[code * 10 + r];
         for (int k = 0; k < 6; ++k) {
             const bool set = bits & (1 << (5 - k));
-            const bool coloured = near(image.at(x + k, y + r), colour);
+            const bool coloured = near(colour_at(image, x + k, y + r), colour);
             mismatches += set != coloured;
         }
     }
@@ -360,10 +327,10 @@ Image Xvfb::grab() const
         return image;
     image.width = static_cast<int>(width);
     image.height = static_cast<int>(height);
-    image.rgb.resize(3 * static_cast<size_t>(width) * height);
+    image.pixels.resize(3 * static_cast<size_t>(width) * height);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = &file[offset + y * bytes_per_line];
-        uint8_t* out = &image.rgb[3 * static_cast<size_t>(y) * width];
+        uint8_t* out = &image.pixels[3 * static_cast<size_t>(y) * width];
         for (uint32_t x = 0; x < width; ++x, row += 4, out += 3) {
             out[0] = row[2];   // little-endian 0x00RRGGBB
             out[1] = row[1];
@@ -489,14 +456,11 @@ Image GameWindow::view() const
         return image;
     image.width = 320;
     image.height = 240;
-    image.rgb.resize(320 * 240 * 3);
+    image.pixels.reserve(320 * 240 * 3);
     for (int y = 0; y < 240; ++y)
         for (int i = 0; i < 320; ++i) {
-            Rgb p = screen.at(left + i * scale, top + y * scale);
-            uint8_t* out = &image.rgb[3 * (static_cast<size_t>(y) * 320 + i)];
-            out[0] = static_cast<uint8_t>(p.r);
-            out[1] = static_cast<uint8_t>(p.g);
-            out[2] = static_cast<uint8_t>(p.b);
+            const uint8_t* p = screen.at(left + i * scale, top + y * scale);
+            image.pixels.insert(image.pixels.end(), p, p + 3);
         }
     return image;
 }
@@ -508,10 +472,10 @@ bool GameWindow::crisp() const
         return false;
     for (int y = 0; y < 240; ++y)
         for (int i = 0; i < 320; ++i) {
-            Rgb first = screen.at(left + i * scale, top + y * scale);
+            const Rgb first = colour_at(screen, left + i * scale, top + y * scale);
             for (int dy = 0; dy < scale; ++dy)
                 for (int dx = 0; dx < scale; ++dx)
-                    if (!near(screen.at(left + i * scale + dx, top + y * scale + dy), first, 0))
+                    if (!near(colour_at(screen, left + i * scale + dx, top + y * scale + dy), first, 0))
                         return false;
         }
     return true;

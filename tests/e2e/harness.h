@@ -3,6 +3,7 @@
 // clicks through xdotool, and eyes on the window through Xvfb's framebuffer.
 #pragma once
 #include "display/display.h"
+#include "support/png_io.h"
 
 #include <sys/types.h>
 
@@ -11,17 +12,9 @@
 #include <vector>
 
 // ---- Pictures ------------------------------------------------------------------
-// An RGB picture, 3 bytes per pixel.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-    Rgb at(int x, int y) const;
-    bool empty() const { return width == 0; }
-};
-
-Image read_png(const std::string& path);   // empty when it cannot be read
-bool write_png(const Image& image, const std::string& path);
-
+// Pictures are Images (support/png_io.h): what the window shows is RGB.
+// The colour of a pixel.
+Rgb colour_at(const Image& image, int x, int y);
 // Whether two colours differ by at most tolerance in every channel.
 bool near(Rgb a, Rgb b, int tolerance = 12);
 // Whether the two pictures' pixels in the box (x, y, w, h) are all equal.

@@ -133,7 +133,7 @@ const std::string XPM = "/* XPM */\nstatic char *p[] = {\n\"1 1 1 1\",\n\"a c #F
 
 bool black_at(GameTest& t, int x, int y)
 {
-    return near(t.window->view().at(x, y), Rgb{0, 0, 0}, 0);
+    return near(colour_at(t.window->view(), x, y), Rgb{0, 0, 0}, 0);
 }
 
 // The most memory the game has held, in kB, from its own status.
@@ -215,7 +215,7 @@ const HostileCase CASES[] = {
          for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
              const Image earlier = t.saved_screenshot(EARLIER_SHOTS[i]);
              EXPECT_EQ(earlier.width, 8) << "shot " << EARLIER_SHOTS[i] << " was written over";
-             EXPECT_TRUE(!earlier.empty() && near(earlier.at(0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
+             EXPECT_TRUE(!earlier.empty() && near(colour_at(earlier, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
          }
          EXPECT_EQ(t.saved_screenshot(2).width, 320);
      }},

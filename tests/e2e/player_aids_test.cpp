@@ -41,7 +41,7 @@ bool outlined(const Image& view, int p)
     for (int inset : {1, 2})
         for (auto [px, py] : {std::pair{x + 25, y + inset}, {x + 25, y + 49 - inset}, {x + inset, y + 25},
                               {x + 49 - inset, y + 25}})
-            if (!near(view.at(px, py), colour::CYAN))
+            if (!near(colour_at(view, px, py), colour::CYAN))
                 return false;
     return true;
 }
@@ -79,7 +79,7 @@ struct PlayerAids : GameTest {
             return ::testing::AssertionFailure() << "no picture expected/" << name << ".png";
         for (int y = 0; y < 240; ++y)
             for (int x = 0; x < 320; ++x)
-                if (!near(view.at(x, y), expected.at(x, y), 0))
+                if (!near(colour_at(view, x, y), colour_at(expected, x, y), 0))
                     return ::testing::AssertionFailure() << name << " differs first at (" << x << ", " << y << ")";
         return ::testing::AssertionSuccess();
     }
@@ -192,7 +192,7 @@ TEST_F(PlayerAids, OnTheyShowAndAct)
     const int hinted = computers_column(RULES_AWARI, 3, SOUTH, expected);
     const auto arrow_on = [&](const Image& view, int column) {
         // The arrow's middle, against the start's arrow on column 0.
-        return near(view.at(50 * column + 25, 162), start_view.at(25, 162), 0);
+        return near(colour_at(view, 50 * column + 25, 162), colour_at(start_view, 25, 162), 0);
     };
     // South's cursor is moved off that column first.
     ASSERT_TRUE(arrow_on(piles, 0));

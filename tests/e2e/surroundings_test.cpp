@@ -39,7 +39,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     // The menu on black, with the defaults.
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
     EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
-    Rgb corner = window->view().at(315, 235);
+    Rgb corner = colour_at(window->view(), 315, 235);
     EXPECT_TRUE(near(corner, Rgb{0, 0, 0}, 0));
     keep_view("menu-without-background");
 
@@ -63,7 +63,7 @@ TEST_F(Surroundings, WithoutBackdropsHelpOrSettingsTheGameIsPlayed)
     ASSERT_TRUE(select_menu_row(menu_y::BACK));
     window->key(keys::B);
     ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
-    EXPECT_TRUE(near(window->view().at(5, 5), Rgb{0, 0, 0}, 0));
+    EXPECT_TRUE(near(colour_at(window->view(), 5, 5), Rgb{0, 0, 0}, 0));
     window->key(keys::RIGHT);
     sleep_ms(250);
     const Image before = window->view();

@@ -15,6 +15,7 @@ usage: tests/wiz-run/wiz_run_test.py PACKAGE.zip SOURCE_DIR WORK_DIR
 """
 import array
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -26,8 +27,9 @@ import zlib
 WIDTH, HEIGHT = 320, 240
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# GP2X button numbers, as the console's joystick 0 delivers them.
-BUTTON = {"UP": 0, "LEFT": 2, "DOWN": 4, "RIGHT": 6, "MENU": 8, "A": 12, "B": 13, "X": 14}
+# GP2X button numbers by name ("B" is GP2X_BUTTON_B), as the console's
+# joystick 0 delivers them: read from the platform header by main.
+BUTTON = {}
 
 
 def rgb565(r, g, b):
@@ -125,6 +127,15 @@ def read_font(source):
     if len(numbers) != 2560:
         raise ValueError("the font table does not hold 256 glyphs of 10 rows")
     return {code: numbers[10 * code:10 * code + 10] for code in range(0x20, 0x7F)}
+
+
+def read_buttons(source):
+    """The GP2X button numbers by name, from the platform header's table."""
+    header = open(os.path.join(source, "src/platform/platform.h")).read()
+    buttons = {name: int(number) for name, number in re.findall(r"GP2X_BUTTON_(\w+) = (\d+)", header)}
+    if not {"UP", "LEFT", "DOWN", "RIGHT", "MENU", "A", "B", "X"} <= buttons.keys():
+        raise ValueError("the platform header names no GP2X buttons")
+    return buttons
 
 
 def read_text(font, frame, x, y, count, colour):
@@ -403,6 +414,7 @@ def main():
         out.write(z.read("mancala/mancala"))
     subprocess.run([os.path.join(HERE, "rename-glibc-versions"), packaged, renamed], check=True)
     font = read_font(source)
+    BUTTON.update(read_buttons(source))
     passed = failed = 0
     for name, prepare, env, steps in CASES:
         case = Case(work, name, package, root, probe, font)

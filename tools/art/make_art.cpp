@@ -7,8 +7,10 @@
 //                                and ROOT/desktop/icon-128.png; ROOT is the source tree)
 //     mancala_art --check ROOT  (compares the pictures there with what it paints)
 #include "paint.h"
+#include "support/png_io.h"
 
 #include <cstdio>
+#include <png.h>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -676,12 +678,13 @@ int check(const std::string& dir)
 {
     int faults = 0;
     for (const Output& o : paint_everything()) {
-        int w = 0, h = 0, channels = 0;
-        std::vector<uint8_t> committed;
         const std::string path = dir + "/" + o.file;
         const int want = o.alpha ? 4 : 3;
-        if (!read_png(path, w, h, channels, committed) || w != o.picture.w || h != o.picture.h ||
-            channels != want) {
+        PngFormat format;
+        const Image committed = read_png(path);
+        if (!read_png_format(path, format) || format.bit_depth != 8 ||
+            format.colour_type != (o.alpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB) ||
+            committed.width != o.picture.w || committed.height != o.picture.h || committed.channels != want) {
             fprintf(stderr, "%s: missing, or not a %dx%d %s picture\n", path.c_str(), o.picture.w,
                     o.picture.h, o.alpha ? "RGBA" : "RGB");
             ++faults;
@@ -691,7 +694,7 @@ int check(const std::string& dir)
         int differing = 0;
         for (size_t i = 0; i < painted.size(); ++i) {
             const int limit = (o.alpha && i % 4 == 3) ? 2 : 8;
-            differing += std::abs(painted[i] - committed[i]) > limit;
+            differing += std::abs(painted[i] - committed.pixels[i]) > limit;
         }
         if (differing) {
             fprintf(stderr, "%s: %d values differ from what the generator paints\n", path.c_str(), differing);

@@ -108,38 +108,6 @@ std::vector<uint8_t> encode(const Picture& picture, bool alpha, bool dither)
     return bytes;
 }
 
-bool read_png(const std::string& path, int& w, int& h, int& channels, std::vector<uint8_t>& bytes)
-{
-    FILE* file = fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    w = static_cast<int>(png_get_image_width(png, info));
-    h = static_cast<int>(png_get_image_height(png, info));
-    channels = png_get_channels(png, info);
-    const bool usable = png_get_bit_depth(png, info) == 8 && (channels == 3 || channels == 4);
-    if (usable) {
-        bytes.assign(static_cast<size_t>(w) * h * channels, 0);
-        rows.resize(h);
-        for (int y = 0; y < h; ++y)
-            rows[y] = &bytes[static_cast<size_t>(y) * w * channels];
-        png_read_image(png, rows.data());
-        png_read_end(png, nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    fclose(file);
-    return usable;
-}
-
 void write_rgb(const Picture& picture, const std::string& path, bool dither_565)
 {
     write_png(picture, path, false, dither_565);

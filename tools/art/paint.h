@@ -1,5 +1,6 @@
 // A small painting kit for the art generator: float colours, supersampled
-// pictures, noise, distance fields and PNG output.
+// pictures, noise, distance fields and PNG output (reading is the tests'
+// PNG helper's, support/png_io.h).
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -128,8 +129,6 @@ void write_rgba(const Picture& picture, const std::string& path);
 
 // The bytes that writing would store: 3 (RGB) or 4 (RGBA) a pixel.
 std::vector<uint8_t> encode(const Picture& picture, bool alpha, bool dither_565);
-// Reads an 8-bit RGB or RGBA PNG; false when it cannot.
-bool read_png(const std::string& path, int& w, int& h, int& channels, std::vector<uint8_t>& bytes);
 
 // The 6x10 font of the game, drawn into a picture: set pixels in `colour`.
 void draw_small_text(Picture& picture, int x, int y, const char* text, Colour colour);
