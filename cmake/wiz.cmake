@@ -78,7 +78,7 @@ set(ENV{PKG_CONFIG_LIBDIR} "${WIZ_ROOT}/lib/pkgconfig")
 unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 unset(ENV{PKG_CONFIG_PATH})
 
-set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop or wiz")
+set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop, wiz or web")
 set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")
 # What this build makes for the player: the package, and its check.
 set(MANCALA_WIZ_PACKAGE ON CACHE BOOL "Make the Wiz package and check it")

@@ -120,7 +120,7 @@ int save_config()
     ok = ok && fflush(file) == 0;
     ok = ok && fsync(fileno(file)) == 0;
     ok = fclose(file) == 0 && ok;
-    ok = ok && rename(CONFIG_TEMP_FILE, CONFIG_FILE) == 0;
+    ok = ok && rename_into_place(CONFIG_TEMP_FILE, CONFIG_FILE) == 0;
     if (!ok) {
         remove(CONFIG_TEMP_FILE);
         return 1;

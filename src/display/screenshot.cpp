@@ -91,7 +91,7 @@ void write_screen_png(const char* path)
     if (!file)
         return;
     if (write_png_to(file) && fflush(file) == 0 && fsync(fileno(file)) == 0) {
-        if (fclose(file) == 0 && rename(temporary, path) == 0)
+        if (fclose(file) == 0 && rename_into_place(temporary, path) == 0)
             return;
     } else {
         fclose(file);

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,14 @@ FILE* create_new_file(const char* path, mode_t permissions)
         unlink(path);
     }
     return file;
+}
+
+int rename_into_place(const char* temporary, const char* path)
+{
+    if (rename(temporary, path) != 0)
+        return -1;
+    platform_file_saved(path);
+    return 0;
 }
 
 SDL_Surface* load_picture(const char* path)

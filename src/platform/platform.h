@@ -42,7 +42,7 @@ enum Gp2xButton {
 // Every sleep and every clock reading of the game goes through these four,
 // so that a test can play without really waiting and count the pauses.
 uint32_t clock_ticks_ms();          // SDL_GetTicks()
-void clock_sleep_us(uint32_t us);   // usleep(): sowing steps, the computer's pause
+void clock_sleep_us(uint32_t us);   // the back end's sleep: sowing steps, the computer's pause
 void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's message
 // One idle slice (IDLE_SLICE_US): the rest a waiting loop takes when its poll
 // found nothing, before it polls again, so that waiting leaves the processor
@@ -67,6 +67,10 @@ FILE* open_regular_file(const char* path, const char* mode);
 // name is removed first, and neither an existing file nor a link is ever
 // written through. Null when it cannot be made.
 FILE* create_new_file(const char* path, mode_t permissions);
+// Renames a new file, written whole under its temporary name, over path, and
+// tells the back end that path holds a saved file (platform_file_saved).
+// rename's result: 0, or -1 when the old file stays as it was.
+int rename_into_place(const char* temporary, const char* path);
 // A PNG picture loaded from a regular file; null when there is none.
 SDL_Surface* load_picture(const char* path);
 
@@ -97,3 +101,11 @@ int platform_key_held(int button);
 // Shows the last presented frame once more, for a window that the desktop
 // has uncovered (and so forgotten); nothing where the screen keeps it.
 void platform_refresh();
+// The real sleep behind the clock: usleep() on the desktop and the handheld;
+// on the web page a turn of the browser's for that long, as the page would
+// freeze while the program slept.
+void platform_sleep_us(uint32_t us);
+// path (named as the game names it) now holds a file the game saved, the
+// settings or a screenshot: the web page keeps it in the browser's storage
+// and offers a screenshot for download; elsewhere the file system keeps it.
+void platform_file_saved(const char* path);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 // The handheld's kernel sleeps in ticks of about 10 ms, so no rest is shorter.
 const uint32_t IDLE_SLICE_US = 10000;
@@ -20,6 +21,11 @@ int platform_present(SDL_Surface* screen)
 int platform_pointer_visible()
 {
     return 0;
+}
+
+void platform_sleep_us(uint32_t us)
+{
+    usleep(us);
 }
 
 // The touchscreen reports screen pixels already.
@@ -40,5 +46,10 @@ int platform_key_held(int)
 
 // The screen is the display itself: nothing is ever lost from it.
 void platform_refresh()
+{
+}
+
+// A file on the card stays there: nothing more to do.
+void platform_file_saved(const char*)
 {
 }
