@@ -94,12 +94,10 @@ window.addEventListener('keyup', function (event) {
 // ---- Pointer -----------------------------------------------------------------
 // The mouse (any button), a pen or the first finger is the stylus, at the
 // game pixel under it; a drag that leaves the canvas keeps reporting.
-let pointerDown = false;
 function sendPointer(event, down) {
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * GAME_WIDTH / box.width);
     const y = Math.floor((event.clientY - box.top) * GAME_HEIGHT / box.height);
-    pointerDown = down;
     if (running)
         Module._web_pointer_event(Math.min(Math.max(x, 0), GAME_WIDTH - 1),
                                   Math.min(Math.max(y, 0), GAME_HEIGHT - 1), down ? 1 : 0);
@@ -108,8 +106,14 @@ canvas.addEventListener('pointerdown', function (event) {
     if (!event.isPrimary)
         return;
     event.preventDefault();
-    canvas.setPointerCapture(event.pointerId);
     sendPointer(event, true);
+    // A finger is captured by its target anyway; some synthetic pointers
+    // cannot be captured at all.
+    try {
+        canvas.setPointerCapture(event.pointerId);
+    } catch (error) {
+        // the pointer reports to the canvas while it is over it
+    }
 });
 canvas.addEventListener('pointermove', function (event) {
     if (event.isPrimary)
@@ -126,10 +130,8 @@ canvas.addEventListener('contextmenu', function (event) { event.preventDefault()
 // A page that loses the focus hears no more releases: SDL lets go of every
 // held key and button, as it does for a window.
 function focusChanged(gained) {
-    if (!gained) {
+    if (!gained)
         heldKeys = new Map();
-        pointerDown = false;
-    }
     if (running)
         Module._web_focus_event(gained ? 1 : 0);
 }
@@ -243,6 +245,7 @@ Module.onRuntimeInitialized = function () {
 function ended(text) {
     running = false;
     setStatus(text);
+    document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
 }

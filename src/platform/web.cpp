@@ -1,9 +1,10 @@
 // Web back end: the game's 320x240 16-bit screen copied to the page's canvas
-// at every present, every sleep a turn of the browser's (the game's loops
-// block, under ASYNCIFY), the keyboard's table shared with the desktop
-// (keyboard.cpp), and the pointer (mouse, pen or finger) as the stylus, which
-// the page reports in game pixels. What the page does with a frame or a saved
-// file is web/page.js.
+// at every present, every sleep and present a turn of the browser's (the
+// game's loops block, under ASYNCIFY; so does every poll, in the web root's
+// SDL), the keyboard's table shared with the desktop (keyboard.cpp), and the
+// pointer (mouse, pen or finger) as the stylus, which the page reports in
+// game pixels. What the page does with a frame or a saved file is
+// web/page.js.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -43,7 +44,7 @@ int platform_present(SDL_Surface* screen)
         shown_valid = true;
         page_show_frame(shown, SCREEN_WIDTH, SCREEN_HEIGHT);
     }
-    emscripten_sleep(0);
+    SDL_Delay(0);
     return 0;
 }
 
@@ -58,9 +59,10 @@ int platform_pointer_visible()
     return 1;
 }
 
+// SDL_Delay is the web root's: the browser runs meanwhile.
 void platform_sleep_us(uint32_t us)
 {
-    emscripten_sleep(us / 1000);
+    SDL_Delay(us / 1000);
 }
 
 // The page reports the pointer in game pixels already.

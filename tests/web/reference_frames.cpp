@@ -2,7 +2,9 @@
 // canvas against: the splash, the menu in the states the test brings it to,
 // and the board before and after a tapped move and each reply the computer
 // may choose. Each is written as NAME.rgb565, the 320x240 screen's 16-bit
-// pixels in little-endian order, and its name goes on a line of index.txt.
+// pixels in little-endian order, and its name goes on a line of index.txt,
+// followed by " blended" for a board: its stones and arrows are pictures with
+// an alpha channel, blended by SDL, whose builds may round them apart.
 //
 // usage: web_reference_frames DATA_DIR OUT_DIR   (SDL's dummy video driver)
 #include "app/app.h"
@@ -20,7 +22,7 @@ namespace {
 std::string out_dir;
 FILE* index_file = nullptr;
 
-void write_frame(const std::string& name)
+void write_frame(const std::string& name, bool blended = false)
 {
     const std::string path = out_dir + "/" + name + ".rgb565";
     FILE* file = fopen(path.c_str(), "wb");
@@ -34,7 +36,7 @@ void write_frame(const std::string& name)
         fprintf(stderr, "web_reference_frames: cannot write %s\n", path.c_str());
         exit(1);
     }
-    fprintf(index_file, "%s\n", name.c_str());
+    fprintf(index_file, "%s%s\n", name.c_str(), blended ? " blended" : "");
 }
 
 void write_menu(const std::string& name, int selection, int level, const char* message, Rgb colour)
@@ -56,7 +58,7 @@ int step_count = 0;
 void write_step()
 {
     draw_game();
-    write_frame(step_prefix + std::to_string(++step_count));
+    write_frame(step_prefix + std::to_string(++step_count), true);
 }
 }  // namespace
 
@@ -88,13 +90,16 @@ int main(int argc, char** argv)
     write_menu("menu-saving", MENU_SAVE_CONFIG, LEVEL_MAX, "File saved !", colour::YELLOW);
     write_menu("menu-saved", MENU_SAVE_CONFIG, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-read", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
+    // Exit asks to be confirmed, once a screenshot has been saved.
+    game.screenshot_number = 1;
     write_menu("menu-exit", MENU_EXIT, LEVEL_MAX, "press X to confirm !", colour::RED);
+    game.screenshot_number = 0;
 
     draw_game();
-    write_frame("board");
+    write_frame("board", true);
     cursor_right();
     draw_game();
-    write_frame("cursor");
+    write_frame("cursor", true);
 
     // South taps column 3 (pit 3): every step, then the board as the loop
     // redraws it while the computer thinks.
@@ -104,7 +109,7 @@ int main(int argc, char** argv)
         return 1;
     request_move();
     draw_game();
-    write_frame("tapped");
+    write_frame("tapped", true);
 
     // Each reply North may play, from a copy of the game.
     set_animation_step(nullptr);
@@ -115,7 +120,7 @@ int main(int argc, char** argv)
         if (!play_cursor_move())
             continue;
         draw_game();
-        write_frame("reply-" + std::to_string(c));
+        write_frame("reply-" + std::to_string(c), true);
     }
     return fclose(index_file) == 0 ? 0 : 1;
 }
