@@ -57,12 +57,8 @@ const server = http.createServer(function (request, response) {
 // references; and the comparison: equal at 5-6-5, except that a frame with
 // blended pictures may differ by one step in a channel (SDL builds round
 // blending apart), never by more.
-function installProbe(referenceData) {
+function installProbe() {
     const refs = {};
-    for (const name in referenceData) {
-        const bytes = Uint8Array.from(atob(referenceData[name].pixels), function (c) { return c.charCodeAt(0); });
-        refs[name] = {pixels: new Uint16Array(bytes.buffer), blended: referenceData[name].blended};
-    }
     function to565(data) {
         const out = new Uint16Array(data.length / 4);
         for (let i = 0; i < out.length; ++i)
@@ -98,6 +94,15 @@ function installProbe(referenceData) {
     };
     window.probe = {
         frames: frames,
+        // The references, handed over once the page has started, so that
+        // decoding them does not delay its start.
+        setReferences: function (referenceData) {
+            for (const name in referenceData) {
+                const bytes = Uint8Array.from(atob(referenceData[name].pixels),
+                    function (c) { return c.charCodeAt(0); });
+                refs[name] = {pixels: new Uint16Array(bytes.buffer), blended: referenceData[name].blended};
+            }
+        },
         // The canvas as it stands against one of the references: its name and
         // the pixels off by one step, or null.
         canvasMatches: function (names) {
@@ -147,6 +152,12 @@ function check(condition, what) {
     else
         failures.push(what);
     return condition;
+}
+
+// The page loaded by `navigate` (a goto, a reload), with the references.
+async function load(page, navigate) {
+    await navigate();
+    await page.evaluate(function (data) { window.probe.setReferences(data); }, references);
 }
 
 // Waits until the canvas shows one of the references; its name.
@@ -229,7 +240,7 @@ async function play(browser, url) {
         if (response.status() >= 400)
             problems.push('HTTP ' + response.status() + ' for ' + response.url());
     });
-    await page.evaluateOnNewDocument(installProbe, references);
+    await page.evaluateOnNewDocument(installProbe);
     await page.setViewport({width: 1280, height: 800});
     const downloads = path.join(work, 'downloads');
     const cdp = await page.createCDPSession();
@@ -238,7 +249,7 @@ async function play(browser, url) {
     // 1. The splash, then the menu once X is pressed. X stays held while
     //    the page loses the focus: the menu opens only once every button is
     //    let go, so it shows only if the lost focus let X go.
-    await page.goto(url);
+    await load(page, function () { return page.goto(url); });
     await waitForScreen(page, 'splash', 'start');
     const shownAfter = await page.evaluate(function () { return window.probe.frames[0].time; });
     notes.push('splash on screen ' + shownAfter.toFixed(0) + ' ms after navigation');
@@ -313,7 +324,7 @@ async function play(browser, url) {
 
     // 6. Started again: the saved level is read back from the browser's
     //    storage, and the screenshot is still offered.
-    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    await load(page, function () { return Promise.all([page.waitForNavigation(), page.click('#again')]); });
     await waitForScreen(page, 'splash', 'started again');
     await press(page, 'KeyX');
     await waitForScreen(page, 'menu-read', 'the menu after the reload (level 10)');
@@ -329,9 +340,9 @@ async function play(browser, url) {
 // pixels each): the splash and the board, for the eye.
 async function lookAsPhone(browser, url) {
     const page = await browser.newPage();
-    await page.evaluateOnNewDocument(installProbe, references);
+    await page.evaluateOnNewDocument(installProbe);
     await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    await page.goto(url);
+    await load(page, function () { return page.goto(url); });
     await waitForScreen(page, 'splash', 'the phone-sized page');
     await press(page, 'KeyX');
     await waitForScreen(page, 'menu-read', 'the phone-sized menu');
