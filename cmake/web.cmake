@@ -24,16 +24,8 @@ if(NOT CMAKE_BUILD_TYPE)
   set(CMAKE_BUILD_TYPE Release CACHE STRING "")
 endif()
 
-list(APPEND CMAKE_FIND_ROOT_PATH ${WEB_ROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# pkg-config reads only the root's .pc files (sdl, SDL_image, libpng).
-set(ENV{PKG_CONFIG_LIBDIR} "${WEB_ROOT}/lib/pkgconfig")
-unset(ENV{PKG_CONFIG_SYSROOT_DIR})
-unset(ENV{PKG_CONFIG_PATH})
+set(root_dir ${WEB_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/root-paths.cmake)
 
 set(MANCALA_PLATFORM "web" CACHE STRING "Platform back end: desktop, wiz or web")
 set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")

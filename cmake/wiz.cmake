@@ -67,16 +67,8 @@ set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/wiz-link-rules.cmak
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-dynamic-linker /lib/ld-linux.so.2 --hash-style=sysv -z norelro \
 --build-id=none -L${WIZ_ROOT}/lib --export-dynamic-symbol=_IO_stdin_used")
 
-set(CMAKE_FIND_ROOT_PATH ${WIZ_ROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# pkg-config reads only the root's .pc files (sdl, SDL_image, libpng).
-set(ENV{PKG_CONFIG_LIBDIR} "${WIZ_ROOT}/lib/pkgconfig")
-unset(ENV{PKG_CONFIG_SYSROOT_DIR})
-unset(ENV{PKG_CONFIG_PATH})
+set(root_dir ${WIZ_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/root-paths.cmake)
 
 set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop, wiz or web")
 set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")
