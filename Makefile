@@ -30,7 +30,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The desktop install under PREFIX (under DESTDIR, when given): the program,
-# its data, the launcher bin/mancala, the menu entry, the icons, the metadata
+# its data, the launcher games/mancala, the menu entry, the icons, the metadata
 # and the manual page. It builds only when nothing is built yet, so that
 # `sudo make install` after `make build` writes nothing into the build as root.
 PREFIX ?= /usr/local

@@ -91,4 +91,7 @@ int* run_search(int side, int depth);
 
 // ---- The computer's turn ------------------------------------------------------------
 int choose_column();
+// The column the computer plays for the side to move, searched at the game's
+// level without a pause and without playing it: the hint shows it too.
+int computer_column();
 int computer_turn();

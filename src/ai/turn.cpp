@@ -37,23 +37,29 @@ int choose_column()
     return game.to_move == NORTH ? i : 5 - i;
 }
 
-// 0 at once when there is nothing to play; otherwise pauses, plays the chosen
-// column, or the next one to the right that the game accepts (the model has
-// no must-feed rule, so the game may refuse its choice), and gives 1.
+// The model has no must-feed rule, so the game may refuse the search's
+// choice: the computer then plays the next column to the right that the game
+// accepts. Some column is legal whenever a move can be played, so this ends
+// within six tries; the bound only guards against a board the rules and the
+// model disagree on.
+int computer_column()
+{
+    const int chosen = choose_column();
+    for (int tries = 0; tries < COLUMNS; tries++) {
+        const int c = (chosen + tries) % COLUMNS;
+        if (is_legal_pit(column_to_pit(c)))
+            return c;
+    }
+    return chosen;
+}
+
+// 0 at once when there is nothing to play; otherwise pauses, plays the
+// computer's column and gives 1.
 int computer_turn()
 {
     if (no_legal_move())
         return 0;
     clock_sleep_us(CPU_PAUSE_US);
-    int c = choose_column();
-    // Some column is legal, so this ends within six tries; the bound only
-    // guards against a board the rules and the model disagree on.
-    for (int tries = 0; tries < COLUMNS; tries++) {
-        game.cursor[game.to_move] = c;
-        const int played = play_cursor_move();
-        c = (c + 1) % COLUMNS;
-        if (played)
-            return 1;
-    }
-    return 0;
+    game.cursor[game.to_move] = computer_column();
+    return play_cursor_move();
 }

@@ -40,18 +40,19 @@ struct MenuItem {
     int x1, y1, x2, y2;   // touch box, bounds included; set by draw_menu
 };
 
-constexpr int MENU_ITEM_COUNT = 11;
+constexpr int MENU_ITEM_COUNT = 12;
 constexpr int MENU_GAME_MODE = 0;
 constexpr int MENU_GAME_RULES = 1;
 constexpr int MENU_INIT_STONES = 2;
 constexpr int MENU_LEVEL = 3;
 constexpr int MENU_SCREENSHOT = 4;
-constexpr int MENU_HELP = 5;
-constexpr int MENU_NEW_GAME = 6;
-constexpr int MENU_RESIGN = 7;
-constexpr int MENU_BACK = 8;
-constexpr int MENU_SAVE_CONFIG = 9;
-constexpr int MENU_EXIT = 10;
+constexpr int MENU_PLAYER_AIDS = 5;
+constexpr int MENU_HELP = 6;
+constexpr int MENU_NEW_GAME = 7;
+constexpr int MENU_RESIGN = 8;
+constexpr int MENU_BACK = 9;
+constexpr int MENU_SAVE_CONFIG = 10;
+constexpr int MENU_EXIT = 11;
 // Held buttons repeat in the menu and the help viewer once this much time has passed.
 constexpr uint32_t MENU_REPEAT_US = 150000;
 
@@ -64,10 +65,11 @@ void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_
 
 extern MenuItem menu_items[MENU_ITEM_COUNT];
 extern int menu_selection;      // the highlighted item, kept between openings
-extern int menu_game_mode;      // working copies of the four settings
+extern int menu_game_mode;      // working copies of the five settings
 extern int menu_game_rules;
 extern int menu_level;
 extern int menu_init_stones;
+extern int menu_player_aids;
 
 int open_menu();
 void draw_menu();
@@ -75,6 +77,7 @@ void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 void cycle_game_mode(int step);
 void toggle_game_rules();
+void toggle_player_aids();
 void cycle_init_stones(int step);
 void cycle_level(int step);
 void apply_menu_settings();

@@ -13,9 +13,30 @@ namespace {
 constexpr int32_t DRAIN_BUTTONS = BTN_Y | BTN_B | BTN_X | BTN_A;
 
 InputEvent event;
-int32_t last_mask = 0;     // buttons of the last report, or BTN_X after a tap's move
+int32_t last_mask = 0;     // buttons of the last report, or BTN_X after a tap's move or a hint
 int32_t repeat_mask = 0;   // buttons and time of the last accepted button report
 uint32_t repeat_time = 0;
+
+// Take back, with the aids on: one move between two players; against the
+// computer, back to before the human's last move, the computer's reply (its
+// extra turns included) with it. The computer playing itself takes nothing back.
+void take_back()
+{
+    if (game.game_mode == MODE_HUMAN_VS_HUMAN)
+        take_back_move();
+    else if (game.game_mode == MODE_HUMAN_VS_CPU)
+        take_back_turn(game.cpu_side ^ 1);
+}
+
+// Hint, with the aids on: a human to move finds their cursor on the column
+// the computer would play for them.
+void show_hint()
+{
+    if (is_cpu_turn() || no_legal_move())
+        return;
+    game.cursor[game.to_move] = computer_column();
+    redraw_needed = 1;
+}
 }  // namespace
 
 void game_loop_start()
@@ -104,6 +125,11 @@ void game_loop_pass()
         cursor_left();
     } else if (b == BTN_RIGHT) {
         cursor_right();
+    } else if (player_aids && b == BTN_Y) {
+        take_back();
+    } else if (player_aids && b == BTN_SELECT) {
+        show_hint();
+        last_mask = BTN_X;   // one search per press, as a move
     }
 }
 

@@ -1,5 +1,5 @@
-// The options menu: eleven items over the background picture, chosen with the
-// directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap. The four
+// The options menu: twelve items over the background picture, chosen with the
+// directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap. The five
 // settings are changed on working copies and applied when the menu is left.
 #include "app/app.h"
 
@@ -17,6 +17,7 @@ MenuItem menu_items[MENU_ITEM_COUNT] = {
     {"Initial stones  : ", 0, 0, 0, 0},
     {"Level           : ", 0, 0, 0, 0},
     {"Save Screenshot : ", 0, 0, 0, 0},
+    {"Player aids     : ", 0, 0, 0, 0},
     {"Help", 0, 0, 0, 0},
     {"New game", 0, 0, 0, 0},
     {"Resign game", 0, 0, 0, 0},
@@ -30,6 +31,7 @@ int menu_game_mode = 0;
 int menu_game_rules = 0;
 int menu_level = 4;
 int menu_init_stones = 4;
+int menu_player_aids = 0;
 
 namespace {
 constexpr int LABEL_X = 10;
@@ -41,12 +43,12 @@ constexpr int MESSAGE_Y = 100;
 constexpr uint32_t MESSAGE_MS = 1000;
 
 // The width of each value column, 0 for items without a value.
-constexpr int value_width[MENU_ITEM_COUNT] = {15, 8, 4, 4, 4, 0, 0, 0, 0, 0, 0};
+constexpr int value_width[MENU_ITEM_COUNT] = {15, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0};
 
 // An empty row follows these items.
 bool gap_after(int item)
 {
-    return item == MENU_SCREENSHOT || item == MENU_HELP || item == MENU_SAVE_CONFIG;
+    return item == MENU_HELP || item == MENU_SAVE_CONFIG;
 }
 
 uint32_t item_colour(int item)
@@ -67,6 +69,7 @@ void value_text(int item, char* text, size_t size)
     case MENU_GAME_RULES: snprintf(text, size, "%s", game_rules_name(menu_game_rules)); break;
     case MENU_INIT_STONES: snprintf(text, size, "%d", menu_init_stones); break;
     case MENU_LEVEL: snprintf(text, size, "%d", menu_level); break;
+    case MENU_PLAYER_AIDS: snprintf(text, size, "%s", menu_player_aids ? "On" : "Off"); break;
     default: snprintf(text, size, "%d", game.screenshot_number); break;
     }
 }
@@ -89,6 +92,7 @@ After act_on_selection(int step, int32_t* repeat_mask)
     case MENU_GAME_RULES: toggle_game_rules(); return After::Stay;
     case MENU_INIT_STONES: cycle_init_stones(step); return After::Stay;
     case MENU_LEVEL: cycle_level(step); return After::Stay;
+    case MENU_PLAYER_AIDS: toggle_player_aids(); return After::Stay;
     case MENU_SCREENSHOT:
         game.screenshot_requested = 1;
         apply_menu_settings();
@@ -165,8 +169,8 @@ void draw_menu()
     }
 }
 
-// Each counter steps through its setting's range and wraps; the rule set has
-// two values, so any step toggles it.
+// Each counter steps through its setting's range and wraps; the rule set and
+// the aids have two values each, so any step toggles them.
 void cycle_game_mode(int step)
 {
     menu_game_mode = step_setting(menu_game_mode, step, GAME_MODE_MIN, GAME_MODE_MAX);
@@ -175,6 +179,11 @@ void cycle_game_mode(int step)
 void toggle_game_rules()
 {
     menu_game_rules = step_setting(menu_game_rules, 1, GAME_RULES_MIN, GAME_RULES_MAX);
+}
+
+void toggle_player_aids()
+{
+    menu_player_aids = step_setting(menu_player_aids, 1, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX);
 }
 
 void cycle_init_stones(int step)
@@ -194,6 +203,7 @@ void apply_menu_settings()
     game.game_rules = menu_game_rules;
     game.level = menu_level;
     game.init_stones = menu_init_stones;
+    player_aids = menu_player_aids;
     if (restart)
         new_game();
 }
@@ -238,6 +248,7 @@ int open_menu()
     menu_game_rules = game.game_rules;
     menu_level = game.level;
     menu_init_stones = game.init_stones;
+    menu_player_aids = player_aids;
     int32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
     InputEvent event;

@@ -32,6 +32,8 @@ const SettingKey SETTING_KEYS[] = {
     {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
     {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
     {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, INIT_STONES_DEFAULT},
+    // Last, so that an older game, which ignores the line, reads the rest as ever.
+    {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, PLAYER_AIDS_DEFAULT},
 };
 
 // Whether a file or folder may be changed. Besides the permission check, a
@@ -56,6 +58,7 @@ void set_defaults()
     game.game_mode = GAME_MODE_DEFAULT;
     game.game_rules = GAME_RULES_DEFAULT;
     game.screenshot_requested = 0;
+    player_aids = PLAYER_AIDS_DEFAULT;
     load_config();
     new_game();
 }
@@ -95,7 +98,7 @@ int load_config()
     return 0;
 }
 
-// Writes the four settings. The old file is replaced only when the new one
+// Writes the five settings. The old file is replaced only when the new one
 // has been written, flushed, synced and closed without error; on any failure
 // the result is 1, the temporary file is removed and the old file is left as
 // it was. A read-only settings file or a folder that cannot be written gives

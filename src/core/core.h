@@ -49,6 +49,7 @@ constexpr int GAME_MODE_MIN = 0, GAME_MODE_MAX = 2, GAME_MODE_DEFAULT = 0;
 constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 1, GAME_RULES_DEFAULT = 0;
 constexpr int LEVEL_MIN = 1, LEVEL_MAX = 10, LEVEL_DEFAULT = 1;
 constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
+constexpr int PLAYER_AIDS_MIN = 0, PLAYER_AIDS_MAX = 1, PLAYER_AIDS_DEFAULT = 0;
 
 // The names shown for a game mode and a rule set; any value past the last
 // named one shows the last name.
@@ -103,6 +104,10 @@ struct GameContext {
 extern GameContext game;
 // 1 asks the game loop to draw and present the game screen.
 extern int redraw_needed;
+// The player aids (pit counts, the last move, the result, take back, hint):
+// 0 off, 1 on. A setting of its own beside the record: the view draws the
+// aids and the game loop dispatches their buttons; the rules never read it.
+extern int32_t player_aids;
 
 // ---- New game and cursors --------------------------------------------------------
 void new_game();
@@ -122,6 +127,32 @@ void request_resign();
 // ---- Sowing and capture --------------------------------------------------------------
 int play_cursor_move();
 void request_move();
+
+// ---- The moves of the game ----------------------------------------------------------------
+// Every move played is remembered, whether the aids are on or not, so that
+// the view can mark the last one and the game loop can take moves back. The
+// rules keep this and never read it.
+struct LastMove {
+    int32_t pit;          // the pit played last; -1 before the first move of a game
+    int32_t extra_turn;   // 1 once that move has earned its mover another turn
+};
+extern LastMove last_move;
+
+// The moves remembered at most; a longer game forgets its oldest ones.
+constexpr int HISTORY_MOVES = 256;
+// Forgets every move (new_game does this).
+void forget_moves();
+// Remembers the game as it stands before pit is played and makes pit the
+// last move (play_cursor_move does this once a move is legal).
+void remember_move(int pit);
+int moves_remembered();
+// Takes back the last move: the pits, stores, side to move, both cursors,
+// game_over and the last-move mark as they stood before it, and a redraw.
+// 0 when no move is remembered, and nothing changes.
+int take_back_move();
+// Takes back the last move that side played, with every move after it; 0
+// when no move of side is remembered, and nothing changes.
+int take_back_turn(int side);
 
 // ---- How the rules are shown ----------------------------------------------------------
 // The rules sow, capture and count; whoever runs them decides how that is

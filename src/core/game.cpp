@@ -3,6 +3,7 @@
 
 GameContext game;
 int redraw_needed = 1;
+int32_t player_aids = 0;
 
 const char* game_mode_name(int mode)
 {
@@ -27,6 +28,7 @@ void new_game()
     game.game_over = 0;
     for (int p = 0; p < PIT_COUNT; ++p)
         game.pits[p] = game.init_stones;
+    forget_moves();
 }
 
 int is_cpu_turn()

@@ -45,21 +45,13 @@ int no_legal_move()
     return 1;
 }
 
-// When both rows hold stones (only after a resignation) each row goes to its
-// owner. When one row is empty, the other row's stones go to the side whose
-// row is empty. The pits keep their stones: the board goes on showing them.
+// Each row's stones go to its owner's store, whether one row is empty (the
+// game has run out of moves) or both still hold stones (a resignation). The
+// pits keep their stones: the board goes on showing them.
 void final_tally()
 {
-    const int south = row_sum(SOUTH);
-    const int north = row_sum(NORTH);
-    if (south != 0 && north != 0) {
-        game.store[SOUTH] += south;
-        game.store[NORTH] += north;
-    } else if (north != 0) {
-        game.store[SOUTH] += north;
-    } else {
-        game.store[NORTH] += south;
-    }
+    game.store[SOUTH] += row_sum(SOUTH);
+    game.store[NORTH] += row_sum(NORTH);
 }
 
 void set_finish_redraw(GameHook redraw)

@@ -97,12 +97,15 @@ int play_cursor_move()
     const int p = column_to_pit(game.cursor[game.to_move]);
     if (!is_legal_pit(p))
         return 0;
+    remember_move(p);
+    const int mover = game.to_move;
     const int hand = game.pits[p];
     game.pits[p] = 0;
     if (game.game_rules == RULES_AWARI)
         sow_awari(p, hand);
     else
         sow_mancala(p, hand);
+    last_move.extra_turn = game.to_move == mover;
     return 1;
 }
 

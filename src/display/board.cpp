@@ -1,5 +1,6 @@
 // The game screen: the board picture, its outline, the twelve pits, both
-// cursor arrows and the four status lines.
+// cursor arrows and the four status lines; with the player aids on, the pit
+// counts, the last move, "Extra turn" and the result as well.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -23,6 +24,68 @@ constexpr int arrow_x(int column)
 {
     return PIT_SIZE * column + PIT_SIZE / 2;
 }
+
+// ---- The player aids, drawn only when they are on --------------------------------------
+// The top-left corner of pit p's cell.
+int cell_x(int p)
+{
+    return BOARD_X + PIT_SIZE * (p < COLUMNS ? p : facing_pit(p));
+}
+int cell_y(int p)
+{
+    return p < COLUMNS ? SOUTH_ROW_Y : NORTH_ROW_Y;
+}
+
+// The last move: two lines just inside its cell.
+constexpr int MARK_INSET = 1;
+constexpr int MARK_WIDTH = 2;
+// A count: its digits' 6x10 cells on a dark box in the cell's top-left
+// corner, inside the mark, with one more column on the left, since the
+// digits fill columns 0 to 4 of their cells (and rows 1 to 7).
+constexpr int COUNT_INSET = MARK_INSET + MARK_WIDTH;
+
+void draw_last_move()
+{
+    if (last_move.pit < 0 || last_move.pit >= PIT_COUNT)
+        return;
+    const uint32_t colour = map_rgb(colour::CYAN);
+    const int x = cell_x(last_move.pit), y = cell_y(last_move.pit);
+    for (int i = 0; i < MARK_WIDTH; ++i) {
+        const int inset = MARK_INSET + i;
+        draw_rect(x + inset, y + inset, PIT_SIZE - 1 - 2 * inset, PIT_SIZE - 1 - 2 * inset, colour);
+    }
+}
+
+void draw_counts()
+{
+    const uint32_t box = map_rgb(colour::BLACK), digits = map_rgb(colour::WHITE);
+    for (int p = 0; p < PIT_COUNT; ++p) {
+        char text[16];
+        const int length = snprintf(text, sizeof text, "%d", game.pits[p]);
+        const int x = cell_x(p) + COUNT_INSET, y = cell_y(p) + COUNT_INSET;
+        fill_rect(x, y, 1 + glyph_width * length, glyph_height, box);
+        draw_text(x + 1, y, text, digits);
+    }
+}
+
+// The turn line once the game is over: the winner and the stores after the
+// tally, the winner's first, in the winner's colour.
+void draw_result()
+{
+    char text[64];
+    const int south = game.store[SOUTH], north = game.store[NORTH];
+    Rgb colour = colour::YELLOW;
+    if (south > north) {
+        snprintf(text, sizeof text, "South wins %d-%d", south, north);
+        colour = colour::SOUTH_TURN;
+    } else if (north > south) {
+        snprintf(text, sizeof text, "North wins %d-%d", north, south);
+        colour = colour::WHITE;
+    } else {
+        snprintf(text, sizeof text, "Draw %d-%d", south, north);
+    }
+    draw_text(10, 30, text, map_rgb(colour));
+}
 }  // namespace
 
 void draw_board()
@@ -39,6 +102,10 @@ void draw_board()
         draw_stones(x, SOUTH_ROW_Y, 0);
         draw_stones(x, SOUTH_ROW_Y, game.pits[c]);
     }
+    if (player_aids) {
+        draw_last_move();
+        draw_counts();
+    }
     draw_arrow(arrow_x(game.cursor[NORTH]), NORTH_ROW_Y, ARROW_DOWN);
     draw_arrow(arrow_x(game.cursor[SOUTH]), BOARD_BOTTOM_Y, ARROW_UP);
     // The left edge again, over the pictures of the first column.
@@ -54,8 +121,12 @@ void draw_status()
         draw_text(10, 20, "GAME OVER !", map_rgb(colour::YELLOW));
     else if (is_cpu_turn())
         draw_text(10, 20, "CPU Thinking", map_rgb(colour::WHITE));
+    else if (player_aids && last_move.extra_turn)
+        draw_text(10, 20, "Extra turn", map_rgb(colour::YELLOW));
 
-    if (game.to_move == NORTH)
+    if (player_aids && game.game_over == 1)
+        draw_result();
+    else if (game.to_move == NORTH)
         draw_text(10, 30, "North to play", map_rgb(colour::WHITE));
     else
         draw_text(10, 30, "South to play", map_rgb(colour::SOUTH_TURN));

@@ -12,11 +12,11 @@ struct Rgb {
     uint8_t r, g, b;
 };
 namespace colour {
-constexpr Rgb BLACK = {0, 0, 0};            // a missing backdrop, the board outline, leaving the menu
-constexpr Rgb WHITE = {255, 255, 255};      // "CPU Thinking", "North to play", the score line
-constexpr Rgb YELLOW = {255, 255, 0};       // the mode line, "GAME OVER !", "File saved !"
-constexpr Rgb SOUTH_TURN = {0, 240, 240};   // "South to play"
-constexpr Rgb CYAN = {0, 255, 255};         // the highlighted menu item, the help text
+constexpr Rgb BLACK = {0, 0, 0};            // a missing backdrop, the board outline, leaving the menu, the counts' box
+constexpr Rgb WHITE = {255, 255, 255};      // "CPU Thinking", "North to play", the score line, the counts, North's win
+constexpr Rgb YELLOW = {255, 255, 0};       // the mode line, "GAME OVER !", "File saved !", "Extra turn", a draw
+constexpr Rgb SOUTH_TURN = {0, 240, 240};   // "South to play", South's win
+constexpr Rgb CYAN = {0, 255, 255};         // the highlighted menu item, the help text, the last move's outline
 constexpr Rgb GREY = {192, 192, 192};       // the other menu items
 constexpr Rgb GREEN = {0, 255, 0};          // "Help"
 constexpr Rgb RED = {255, 0, 0};            // "Exit", "Can't save file !", "press X to confirm !"
@@ -28,6 +28,8 @@ uint16_t* pixel_at(int x, int y);
 void fill_screen(uint32_t colour);
 // The border of the box from (x, y) to (x + w, y + h), both corners included.
 void draw_rect(int x, int y, int w, int h, uint32_t colour);
+// The w x h pixels from (x, y), filled.
+void fill_rect(int x, int y, int w, int h, uint32_t colour);
 // The screen's pixel value of an RGB triple, each component cut to 8 bits.
 uint32_t map_rgb(int r, int g, int b);
 inline uint32_t map_rgb(Rgb c)

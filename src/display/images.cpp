@@ -32,11 +32,13 @@ SDL_Surface* draw_backdrop(const char* file, SDL_Surface** field, int* pending)
     return *field;
 }
 
+// The rectangles are 4-byte aligned, as the console's SDL, built by the old
+// GCC that aligns every struct so, may assume; clang aligns SDL_Rect to 2.
 void blit_part(SDL_Surface* picture, int x, int y, int size)
 {
-    SDL_Rect source = {0, 0, static_cast<Uint16>(size), static_cast<Uint16>(size)};
-    SDL_Rect target = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(size),
-                       static_cast<Uint16>(size)};
+    alignas(4) SDL_Rect source = {0, 0, static_cast<Uint16>(size), static_cast<Uint16>(size)};
+    alignas(4) SDL_Rect target = {static_cast<Sint16>(x), static_cast<Sint16>(y),
+                                  static_cast<Uint16>(size), static_cast<Uint16>(size)};
     SDL_UpperBlit(picture, &source, game.screen, &target);
 }
 

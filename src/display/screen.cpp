@@ -40,6 +40,16 @@ void draw_rect(int x, int y, int w, int h, uint32_t colour)
     *pixel_at(x + w, y + h) = value;
 }
 
+void fill_rect(int x, int y, int w, int h, uint32_t colour)
+{
+    const uint16_t value = static_cast<uint16_t>(colour);
+    for (int j = 0; j < h; ++j) {
+        uint16_t* row = pixel_at(x, y + j);
+        for (int i = 0; i < w; ++i)
+            row[i] = value;
+    }
+}
+
 // SDL_MapRGB's arithmetic for a screen without a palette, done here: text
 // over a backdrop maps every backdrop pixel of its cells (the help viewer some
 // 60000 a frame, about every 150 ms), and the library call costs several

@@ -94,6 +94,49 @@ TEST_F(ComputerTurn, RefusedChoiceFallsBackToTheNextColumnToTheRight)
     }
 }
 
+// What the hint shows: computer_column gives the column that the computer's
+// turn then plays, from the same draws of rand, with no pause, no step and
+// nothing moved, the side to move's cursor included.
+TEST_F(ComputerTurn, ComputerColumnIsTheColumnTheTurnPlays)
+{
+    struct Case {
+        const char* name;
+        int rules, to_move, level;
+        Pits pits;
+    } cases[] = {
+        {"Awari opening, level 1", RULES_AWARI, SOUTH, 1, NEW_GAME},
+        {"Awari opening, level 6", RULES_AWARI, SOUTH, 6, NEW_GAME},
+        {"Awari, North, a capture", RULES_AWARI, NORTH, 3, {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2}},
+        {"Awari, the choice refused", RULES_AWARI, NORTH, 1, {0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 2, 0}},
+        {"Mancala opening, level 4", RULES_MANCALA, SOUTH, 4, NEW_GAME},
+        {"Mancala, North, level 10", RULES_MANCALA, NORTH, 10, {0, 5, 2, 0, 7, 1, 3, 0, 4, 2, 6, 1}},
+        {"Mancala, an extra turn", RULES_MANCALA, SOUTH, 2, {1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (unsigned seed = 1; seed <= 3; seed++) {
+            set_up(c.rules, c.to_move, c.pits, c.level);
+            game.cursor[c.to_move] = 2;
+            clock.sleeps.clear();
+            shown.steps = 0;
+            srand(seed);
+            const int column = computer_column();
+            const int after_hint = rand();
+            EXPECT_TRUE(is_legal_pit(column_to_pit(column)));
+            EXPECT_TRUE(clock.sleeps.empty());
+            EXPECT_EQ(shown.steps, 0);
+            EXPECT_EQ(pits_now(), c.pits);
+            EXPECT_EQ(game.to_move, c.to_move);
+            EXPECT_EQ(game.cursor[c.to_move], 2);
+
+            srand(seed);
+            ASSERT_EQ(computer_turn(), 1);
+            EXPECT_EQ(rand(), after_hint) << "the same draws";
+            EXPECT_EQ(game.cursor[c.to_move], column);
+        }
+    }
+}
+
 TEST_F(ComputerTurn, DoesNothingWhenThereIsNothingToPlay)
 {
     struct Case {

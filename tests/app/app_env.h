@@ -134,6 +134,7 @@ struct ShellTest : InRunFolder {
         game.level = 1;
         game.init_stones = 4;
         game.screenshot_requested = 0;
+        player_aids = 0;
         new_game();
         redraw_needed = 1;
         menu_selection = MENU_BACK;

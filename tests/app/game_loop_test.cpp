@@ -5,6 +5,7 @@
 #include "ai/ai.h"
 #include "support/board.h"
 
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -249,11 +250,250 @@ TEST_F(GameLoop, EndOfGameIsShownBeforeTheLoopWaits)
         game.pits[p] = 0;
     game_loop_pass();   // South has nothing to play: tallied, shown, no poll
     EXPECT_EQ(game.game_over, 1);
-    EXPECT_EQ(game.store[SOUTH], 24);
+    EXPECT_EQ(game.store[NORTH], 24);
+    EXPECT_EQ(game.store[SOUTH], 0);
     push_button(GP2X_BUTTON_L, true);
     game_loop_pass();
-    EXPECT_EQ(game.store[SOUTH], 24);
+    EXPECT_EQ(game.store[NORTH], 24);
     EXPECT_EQ(pending_events(), 0);
+}
+
+// ---- The player aids' buttons -----------------------------------------------------------
+
+// What the player sees of the record, and what a take back restores.
+struct Seen {
+    Pits pits;
+    int store[2], cursor[2], to_move, game_over;
+    LastMove last;
+    bool operator==(const Seen& o) const
+    {
+        return pits == o.pits && store[0] == o.store[0] && store[1] == o.store[1] && cursor[0] == o.cursor[0] &&
+               cursor[1] == o.cursor[1] && to_move == o.to_move && game_over == o.game_over &&
+               last.pit == o.last.pit && last.extra_turn == o.last.extra_turn;
+    }
+};
+
+Seen seen()
+{
+    return {pits_now(),     {game.store[0], game.store[1]}, {game.cursor[0], game.cursor[1]},
+            game.to_move,   game.game_over,                 last_move};
+}
+
+void PrintTo(const Seen& s, std::ostream* out)
+{
+    *out << "to_move " << s.to_move << " over " << s.game_over << " cursors " << s.cursor[0] << ' ' << s.cursor[1]
+         << " stores " << s.store[0] << ' ' << s.store[1] << " last " << s.last.pit << " pits";
+    for (int n : s.pits)
+        *out << ' ' << n;
+}
+
+struct PlayerAids : GameLoop {
+    void SetUp() override
+    {
+        GameLoop::SetUp();
+        player_aids = 1;
+    }
+    void TearDown() override { player_aids = 0; }
+    // One press of a button, and the passes that follow it (the computer's
+    // answer included) until the loop waits again: L is held at the end to
+    // end the pass that would wait.
+    static void press(int button)
+    {
+        push_button(GP2X_BUTTON_L, false);
+        push_press(button);
+        push_button(GP2X_BUTTON_L, true);
+        for (int pass = 0; pass < 100 && pending_events() > 0; ++pass)
+            game_loop_pass();
+    }
+};
+
+// Between two players every press of Y takes back one move, an extra turn
+// too, back to the start, and then nothing.
+TEST_F(PlayerAids, TakeBackBetweenTwoPlayersGoesBackAMoveAPress)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    game.game_rules = RULES_MANCALA;
+    std::vector<Seen> before;   // the record before each move
+    for (int button : {GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_B, GP2X_BUTTON_RIGHT, GP2X_BUTTON_B,
+                       GP2X_BUTTON_B}) {
+        const Seen now = seen();
+        const int moves = moves_remembered();
+        press(button);
+        if (moves_remembered() > moves)
+            before.push_back(now);
+    }
+    // South's pit 2 into the store (another turn), South's pit 3, North's pit 11.
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_EQ(before[1].last.extra_turn, 1);
+    EXPECT_EQ(game.to_move, SOUTH);
+    while (!before.empty()) {
+        press(GP2X_BUTTON_Y);
+        EXPECT_EQ(seen(), before.back()) << "after taking back to move " << before.size();
+        before.pop_back();
+    }
+    const Seen start = seen();
+    press(GP2X_BUTTON_Y);
+    EXPECT_EQ(seen(), start);
+    EXPECT_EQ(last_move.pit, -1);
+}
+
+// Against the computer, each Y goes back to before the human's last move,
+// taking the computer's reply with it (under Mancala, now and then a chain
+// of extra turns), back to the start; the finished game becomes playable
+// again at once.
+TEST_F(PlayerAids, TakeBackAgainstTheComputerGoesBackBeforeTheHumansMove)
+{
+    game.game_rules = RULES_MANCALA;
+    game.level = 3;
+    srand(1);
+    std::vector<Seen> before_human;
+    int longest_reply = 0;
+    while (game.game_over == 0 && before_human.size() < 60) {
+        ASSERT_EQ(game.to_move, SOUTH);
+        int column = 0;   // the human plays its leftmost pit that holds stones
+        while (!is_legal_pit(column))
+            ++column;
+        game.cursor[SOUTH] = column;
+        before_human.push_back(seen());
+        const int moves = moves_remembered();
+        press(GP2X_BUTTON_B);
+        longest_reply = std::max(longest_reply, moves_remembered() - moves - 1);
+    }
+    ASSERT_EQ(game.game_over, 1);
+    EXPECT_GE(longest_reply, 2) << "the computer should have chained an extra turn";
+    for (bool over = true; !before_human.empty(); over = false) {
+        press(GP2X_BUTTON_Y);
+        EXPECT_EQ(seen(), before_human.back()) << "after taking back to move " << before_human.size();
+        if (over) {
+            EXPECT_EQ(game.game_over, 0) << "playable again";
+        }
+        before_human.pop_back();
+    }
+    const Seen start = seen();
+    press(GP2X_BUTTON_Y);
+    EXPECT_EQ(seen(), start);
+}
+
+// Y does nothing in CPU vs CPU, and nothing at all with the aids off.
+TEST_F(PlayerAids, TakeBackActsOnlyWhereAHumanPlaysAndWithTheAidsOn)
+{
+    struct Case {
+        const char* what;
+        int mode, aids;
+    } cases[] = {
+        {"CPU vs CPU", MODE_CPU_VS_CPU, 1},
+        {"aids off, Human vs Human", MODE_HUMAN_VS_HUMAN, 0},
+        {"aids off, Human vs CPU", MODE_HUMAN_VS_CPU, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        new_game();
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        press(GP2X_BUTTON_B);
+        press(GP2X_BUTTON_B);
+        ASSERT_EQ(moves_remembered(), 2);
+        game.game_mode = c.mode;
+        game.cpu_side = NORTH;
+        player_aids = c.aids;
+        game.game_over = 1;   // no computer move in between
+        const Seen now = seen();
+        press(GP2X_BUTTON_Y);
+        EXPECT_EQ(seen(), now);
+        EXPECT_EQ(moves_remembered(), 2);
+    }
+}
+
+// SELECT puts the cursor of the human to move on the computer's column for
+// it, found by the computer's own search at the game's level, with its
+// draws of rand and without its pause; nothing when the computer is to move,
+// once the game is over, or with the aids off.
+TEST_F(PlayerAids, HintPutsTheCursorOnTheComputersColumn)
+{
+    struct Case {
+        const char* what;
+        int mode, rules, level, to_move, game_over, aids;
+        bool hints;
+    } cases[] = {
+        {"Human vs Human, South", MODE_HUMAN_VS_HUMAN, RULES_AWARI, 4, SOUTH, 0, 1, true},
+        {"Human vs Human, North", MODE_HUMAN_VS_HUMAN, RULES_MANCALA, 7, NORTH, 0, 1, true},
+        {"Human vs CPU, the human", MODE_HUMAN_VS_CPU, RULES_AWARI, 10, SOUTH, 0, 1, true},
+        {"Human vs CPU, level 1", MODE_HUMAN_VS_CPU, RULES_MANCALA, 1, SOUTH, 0, 1, true},
+        {"CPU vs CPU, over", MODE_CPU_VS_CPU, RULES_AWARI, 3, SOUTH, 1, 1, false},
+        {"game over", MODE_HUMAN_VS_HUMAN, RULES_AWARI, 3, SOUTH, 1, 1, false},
+        {"aids off", MODE_HUMAN_VS_HUMAN, RULES_AWARI, 3, SOUTH, 0, 0, false},
+    };
+    const Pits pits = {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_position({c.rules, c.to_move, c.game_over, pits, {0, 0}});
+        game.game_mode = c.mode;
+        game.level = c.level;
+        game.cursor[SOUTH] = game.cursor[NORTH] = 2;
+        player_aids = c.aids;
+        srand(7);
+        const int expected = computer_column();
+        const int next_draw = rand();
+        srand(7);
+        clock.sleeps.clear();
+        push_press(GP2X_BUTTON_SELECT);
+        push_button(GP2X_BUTTON_L, true);
+        for (int pass = 0; pass < 10 && pending_events() > 0; ++pass)
+            game_loop_pass();
+        EXPECT_EQ(clock.count(CPU_PAUSE_US), 0);
+        EXPECT_EQ(pits_now(), pits) << "nothing is played";
+        EXPECT_EQ(game.to_move, c.to_move);
+        EXPECT_EQ(game.cursor[c.to_move], c.hints ? expected : 2);
+        EXPECT_EQ(game.cursor[c.to_move ^ 1], 2);
+        if (c.hints) {
+            EXPECT_EQ(rand(), next_draw);
+        }
+        push_button(GP2X_BUTTON_L, false);
+        InputEvent input;
+        poll_input(&input);
+    }
+}
+
+// CPU vs CPU: the computer moves in the pass, and the SELECT read after it
+// finds the computer to move again: no hint.
+TEST_F(PlayerAids, NoHintWhileTheComputerIsToMove)
+{
+    // The draws of the computer's own move alone (at level 1 the opening's
+    // moves all tie, so a search draws too).
+    set_position({RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}});
+    srand(11);
+    computer_column();
+    const int after_the_move = rand();
+
+    set_position({RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}});
+    game.game_mode = MODE_CPU_VS_CPU;
+    game.cursor[NORTH] = 5;
+    srand(11);
+    push_press(GP2X_BUTTON_SELECT);
+    game_loop_pass();
+    ASSERT_EQ(clock.count(CPU_PAUSE_US), 1);
+    ASSERT_EQ(game.to_move, NORTH);
+    EXPECT_EQ(game.cursor[NORTH], 5);
+    EXPECT_EQ(rand(), after_the_move) << "no search for a hint";
+    while (pending_events() > 0)
+        game_loop_pass();
+}
+
+// A held SELECT hints once: the search, and its draws of rand, are not
+// repeated every 200 ms.
+TEST_F(PlayerAids, HeldSelectHintsOnce)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;   // the opening: every column ties at level 1
+    srand(3);
+    computer_column();
+    const int after_one = rand();
+    srand(3);
+    SteppingClock steps(5000);
+    steps.press_at(5001, GP2X_BUTTON_SELECT, true);
+    steps.press_at(5900, GP2X_BUTTON_SELECT, false);
+    steps.press_at(5950, GP2X_BUTTON_L, true);
+    while (SteppingClock::now_ms < 5950 || pending_events() > 0)
+        game_loop_pass();
+    EXPECT_EQ(rand(), after_one);
 }
 
 TEST_F(GameLoop, ScreenshotIsServedFirst)

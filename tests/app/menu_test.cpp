@@ -1,5 +1,5 @@
 // The options menu: stepping the working copies, applying them, the touch
-// boxes of the eleven items, the menu driven by the buttons, and how it is drawn.
+// boxes of the twelve items, the menu driven by the buttons, and how it is drawn.
 #include "app_env.h"
 
 #include "display/display.h"
@@ -67,12 +67,15 @@ TEST(MenuSteps, GameModeCyclesBothWays)
     EXPECT_EQ(forward[2], MODE_HUMAN_VS_CPU);
 }
 
-TEST(MenuSteps, RulesToggleAndOutOfRangeBecomesAwari)
+TEST(MenuSteps, TogglesAndOutOfRangeBecomesTheFirstValue)
 {
     for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
         menu_game_rules = start;
         toggle_game_rules();
-        EXPECT_EQ(menu_game_rules, expected) << start;
+        EXPECT_EQ(menu_game_rules, expected) << "rules " << start;
+        menu_player_aids = start;
+        toggle_player_aids();
+        EXPECT_EQ(menu_player_aids, expected) << "aids " << start;
     }
 }
 
@@ -168,7 +171,7 @@ TEST_F(MenuBoxes, EveryItemHasItsBox)
         int x1, x2, y1, y2;
     } expected[MENU_ITEM_COUNT] = {
         {10, 130, 16, 23}, {10, 130, 26, 33}, {10, 130, 36, 43},  {10, 130, 46, 53},
-        {10, 130, 56, 63}, {10, 46, 76, 83},  {10, 70, 96, 103},  {10, 88, 106, 113},
+        {10, 130, 56, 63}, {10, 130, 66, 73}, {10, 46, 76, 83},   {10, 70, 96, 103},  {10, 88, 106, 113},
         {10, 94, 116, 123}, {10, 88, 126, 133}, {10, 46, 146, 153},
     };
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
@@ -182,9 +185,10 @@ TEST_F(MenuBoxes, EveryItemHasItsBox)
 
 TEST_F(MenuBoxes, LabelsAreExact)
 {
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i <= MENU_PLAYER_AIDS; ++i)
         EXPECT_EQ(strlen(menu_items[i].label), 18u) << menu_items[i].label;
     EXPECT_STREQ(menu_items[MENU_SCREENSHOT].label, "Save Screenshot : ");
+    EXPECT_STREQ(menu_items[MENU_PLAYER_AIDS].label, "Player aids     : ");
     EXPECT_STREQ(menu_items[MENU_BACK].label, "Back to game");
 }
 
@@ -195,6 +199,8 @@ TEST_F(MenuBoxes, TouchesHitTheItemUnderThemAndNothingBetween)
     } cases[] = {
         {10, 16, MENU_GAME_MODE}, {130, 23, MENU_GAME_MODE}, {131, 20, -1},
         {50, 24, -1},             {50, 25, -1},              {50, 26, MENU_GAME_RULES},
+        {50, 64, -1},             {50, 65, -1},              {130, 66, MENU_PLAYER_AIDS},
+        {50, 73, MENU_PLAYER_AIDS}, {131, 70, -1},           {50, 74, -1},
         {46, 80, MENU_HELP},      {47, 80, -1},              {94, 120, MENU_BACK},
         {20, 150, MENU_EXIT},     {9, 150, -1},              {20, 154, -1},
         {0, 0, -1},
@@ -303,12 +309,45 @@ TEST_F(MenuButtons, NewGameItemRestartsAndLeaves)
     EXPECT_TRUE(game_restarted());
 }
 
+// The aids toggle on every trigger, like the rule set, and are a working
+// copy: applied on leaving through MENU, dropped by A, never a new game.
+TEST_F(MenuButtons, PlayerAidsToggleAndApplyWithoutANewGame)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> presses;
+        bool leave_with_a;
+        int aids_after;
+    } cases[] = {
+        {"B, then MENU", {GP2X_BUTTON_B, GP2X_BUTTON_MENU}, false, 1},
+        {"X, then MENU", {GP2X_BUTTON_X, GP2X_BUTTON_MENU}, false, 1},
+        {"LEFT, then MENU", {GP2X_BUTTON_LEFT, GP2X_BUTTON_MENU}, false, 1},
+        {"RIGHT twice, then MENU", {GP2X_BUTTON_RIGHT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU}, false, 0},
+        {"B, then A", {GP2X_BUTTON_B}, true, 0},
+        {"B, then UP to the screenshot item, which leaves", {GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_B}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player_aids = 0;
+        menu_selection = MENU_PLAYER_AIDS;
+        push_button(GP2X_BUTTON_L, false);
+        for (int n : c.presses)
+            push_press(n);
+        if (c.leave_with_a)
+            push_press(GP2X_BUTTON_A);
+        EXPECT_EQ(open_menu(), 1);
+        EXPECT_EQ(player_aids, c.aids_after);
+        EXPECT_FALSE(game_restarted());
+    }
+    player_aids = 0;
+}
+
 TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
 {
     menu_selection = MENU_GAME_RULES;
     push_button(GP2X_BUTTON_L, false);
     push_press(GP2X_BUTTON_B);
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         push_press(GP2X_BUTTON_DOWN);
     push_press(GP2X_BUTTON_B);
     EXPECT_EQ(open_menu(), 1);
@@ -359,18 +398,20 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
+                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
     EXPECT_EQ(read_file("mancala.cfg"),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n"
+              "mancala_player_aids=0\n");
 }
 
 TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_GAME_RULES, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
+                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+                               GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_TRUE(new_game_during_message);
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
@@ -431,9 +472,10 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     menu_init_stones = 7;
     menu_level = 10;
     game.screenshot_number = 3;
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 75, 95, 105, 115, 125, 145};
-    const char* values[5] = {"Human vs Human", "Mancala", "7", "10", "3"};
-    for (int selection : {MENU_LEVEL, MENU_HELP, MENU_EXIT}) {
+    menu_player_aids = 1;
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 65, 75, 95, 105, 115, 125, 145};
+    const char* values[6] = {"Human vs Human", "Mancala", "7", "10", "3", "On"};
+    for (int selection : {MENU_LEVEL, MENU_PLAYER_AIDS, MENU_HELP, MENU_EXIT}) {
         SCOPED_TRACE(menu_items[selection].label);
         menu_selection = selection;
         draw_menu();
@@ -443,7 +485,7 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
                                     : i == MENU_HELP ? green
                                                      : grey;
             EXPECT_TRUE(text_drawn(10, rows[i], menu_items[i].label, colour));
-            if (i < 5) {
+            if (i <= MENU_PLAYER_AIDS) {
                 EXPECT_TRUE(text_drawn(130, rows[i], values[i], colour));
             }
         }
@@ -451,9 +493,11 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     // Out-of-range modes and rules are named as the last of each.
     menu_game_mode = 7;
     menu_game_rules = -1;
+    menu_player_aids = 0;
     draw_menu();
     EXPECT_TRUE(text_drawn(130, 15, "CPU vs CPU", grey));
     EXPECT_TRUE(text_drawn(130, 25, "Mancala", grey));
+    EXPECT_TRUE(text_drawn(130, 65, "Off", grey));
 }
 
 // poll_with_repeat with a clock that moves on by 1 ms at every poll and by

@@ -17,10 +17,10 @@
 namespace {
 
 struct Settings {
-    int mode, rules, level, stones;
+    int mode, rules, level, stones, aids;
 };
 
-Settings current() { return {game.game_mode, game.game_rules, game.level, game.init_stones}; }
+Settings current() { return {game.game_mode, game.game_rules, game.level, game.init_stones, player_aids}; }
 
 void set(Settings s)
 {
@@ -28,15 +28,17 @@ void set(Settings s)
     game.game_rules = s.rules;
     game.level = s.level;
     game.init_stones = s.stones;
+    player_aids = s.aids;
 }
 
 ::testing::AssertionResult same(Settings a, Settings b)
 {
-    if (a.mode == b.mode && a.rules == b.rules && a.level == b.level && a.stones == b.stones)
+    if (a.mode == b.mode && a.rules == b.rules && a.level == b.level && a.stones == b.stones && a.aids == b.aids)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "got {" << a.mode << ", " << a.rules << ", " << a.level << ", " << a.stones
-           << "}, expected {" << b.mode << ", " << b.rules << ", " << b.level << ", " << b.stones << "}";
+           << "got {" << a.mode << ", " << a.rules << ", " << a.level << ", " << a.stones << ", " << a.aids
+           << "}, expected {" << b.mode << ", " << b.rules << ", " << b.level << ", " << b.stones << ", " << b.aids
+           << "}";
 }
 
 bool all_in_range()
@@ -44,12 +46,13 @@ bool all_in_range()
     return game.game_mode >= GAME_MODE_MIN && game.game_mode <= GAME_MODE_MAX &&
            game.game_rules >= GAME_RULES_MIN && game.game_rules <= GAME_RULES_MAX &&
            game.level >= LEVEL_MIN && game.level <= LEVEL_MAX &&
-           game.init_stones >= INIT_STONES_MIN && game.init_stones <= INIT_STONES_MAX;
+           game.init_stones >= INIT_STONES_MIN && game.init_stones <= INIT_STONES_MAX &&
+           player_aids >= PLAYER_AIDS_MIN && player_aids <= PLAYER_AIDS_MAX;
 }
 
 // The settings before each load: none of them a default, so that a line that
 // sets a default shows.
-constexpr Settings PRESET = {1, 1, 5, 6};
+constexpr Settings PRESET = {1, 1, 5, 6, 1};
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -74,40 +77,47 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
     const LoadCase cases[] = {
         {"no file keeps everything", nullptr, PRESET},
         {"the writer's own file",
-         "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n", {0, 0, 1, 4}},
-        {"any order, keys missing", "mancala_init_stones=8\nmancala_game_mode=2\n", {2, 1, 5, 8}},
+         "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n", {0, 0, 1, 4, 1}},
+        {"any order, keys missing", "mancala_init_stones=8\nmancala_game_mode=2\n", {2, 1, 5, 8, 1}},
         {"a space before the = makes no match", "mancala_level =3\n", PRESET},
-        {"a space after the = does no harm", "mancala_level= 3\n", {1, 1, 3, 6}},
+        {"a space after the = does no harm", "mancala_level= 3\n", {1, 1, 3, 6, 1}},
         {"a space before the key makes no match", " mancala_level=3\n", PRESET},
-        {"keys in capitals", "MANCALA_LEVEL=3\nMancala_Game_Rules=0\n", {1, 0, 3, 6}},
-        {"digits followed by letters", "mancala_level=7abc\n", {1, 1, 7, 6}},
-        {"a sign is taken", "mancala_level=+8\n", {1, 1, 8, 6}},
-        {"letters only read as 0, in range for the mode", "mancala_game_mode=abc\n", {0, 1, 5, 6}},
-        {"letters only read as 0, out of range for the level", "mancala_level=abc\n", {1, 1, 1, 6}},
-        {"an empty value", "mancala_level=\nmancala_game_rules=\n", {1, 0, 1, 6}},
+        {"keys in capitals", "MANCALA_LEVEL=3\nMancala_Game_Rules=0\n", {1, 0, 3, 6, 1}},
+        {"digits followed by letters", "mancala_level=7abc\n", {1, 1, 7, 6, 1}},
+        {"a sign is taken", "mancala_level=+8\n", {1, 1, 8, 6, 1}},
+        {"letters only read as 0, in range for the mode", "mancala_game_mode=abc\n", {0, 1, 5, 6, 1}},
+        {"letters only read as 0, out of range for the level", "mancala_level=abc\n", {1, 1, 1, 6, 1}},
+        {"an empty value", "mancala_level=\nmancala_game_rules=\n", {1, 0, 1, 6, 1}},
         {"a comment line", "#mancala_level=3\n", PRESET},
-        {"a comment only at the first character", " #x\nmancala_level=3\n", {1, 1, 3, 6}},
-        {"CR LF line ends", "mancala_level=3\r\nmancala_init_stones=7\r\n", {1, 1, 3, 7}},
-        {"no line end at the end of the file", "mancala_game_mode=2\nmancala_level=9", {2, 1, 9, 6}},
-        {"text after a lone CR is cut", "mancala_level=3\rmancala_init_stones=7\n", {1, 1, 3, 6}},
-        {"the later of two lines wins", "mancala_level=3\nmancala_level=4\n", {1, 1, 4, 6}},
+        {"a comment only at the first character", " #x\nmancala_level=3\n", {1, 1, 3, 6, 1}},
+        {"CR LF line ends", "mancala_level=3\r\nmancala_init_stones=7\r\n", {1, 1, 3, 7, 1}},
+        {"no line end at the end of the file", "mancala_game_mode=2\nmancala_level=9", {2, 1, 9, 6, 1}},
+        {"text after a lone CR is cut", "mancala_level=3\rmancala_init_stones=7\n", {1, 1, 3, 6, 1}},
+        {"the later of two lines wins", "mancala_level=3\nmancala_level=4\n", {1, 1, 4, 6, 1}},
         {"lines without = and unknown keys", "hello\nmancala_levels=3\nlevel=3\n=3\n", PRESET},
-        {"a second = belongs to the value", "mancala_level==3\n", {1, 1, 1, 6}},
+        {"a second = belongs to the value", "mancala_level==3\n", {1, 1, 1, 6, 1}},
         // Out of range: the setting's default.
-        {"level 11", "mancala_level=11\n", {1, 1, 1, 6}},
-        {"level 0", "mancala_level=0\n", {1, 1, 1, 6}},
+        {"level 11", "mancala_level=11\n", {1, 1, 1, 6, 1}},
+        {"level 0", "mancala_level=0\n", {1, 1, 1, 6, 1}},
         {"each setting just outside",
-         "mancala_game_mode=3\nmancala_game_rules=2\nmancala_init_stones=9\n", {0, 0, 5, 4}},
+         "mancala_game_mode=3\nmancala_game_rules=2\nmancala_init_stones=9\n", {0, 0, 5, 4, 1}},
         {"each setting just below",
-         "mancala_game_mode=-1\nmancala_game_rules=-1\nmancala_level=0\nmancala_init_stones=3\n", {0, 0, 1, 4}},
+         "mancala_game_mode=-1\nmancala_game_rules=-1\nmancala_level=0\nmancala_init_stones=3\n", {0, 0, 1, 4, 1}},
         {"each setting at its limits",
-         "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n", {2, 1, 10, 8}},
-        {"a number beyond 32 bits does not wrap into range", "mancala_level=4294967299\n", {1, 1, 1, 6}},
-        {"a huge negative number", "mancala_init_stones=-99999999999999999999\n", {1, 1, 5, 4}},
-        {"an out-of-range line overrides an earlier good one", "mancala_level=7\nmancala_level=70\n", {1, 1, 1, 6}},
-        {"a good line after a bad one", "mancala_level=70\nmancala_level=7\n", {1, 1, 7, 6}},
+         "mancala_game_mode=2\nmancala_game_rules=1\nmancala_level=10\nmancala_init_stones=8\n", {2, 1, 10, 8, 1}},
+        {"a number beyond 32 bits does not wrap into range", "mancala_level=4294967299\n", {1, 1, 1, 6, 1}},
+        {"a huge negative number", "mancala_init_stones=-99999999999999999999\n", {1, 1, 5, 4, 1}},
+        {"an out-of-range line overrides an earlier good one", "mancala_level=7\nmancala_level=70\n", {1, 1, 1, 6, 1}},
+        {"a good line after a bad one", "mancala_level=70\nmancala_level=7\n", {1, 1, 7, 6, 1}},
+        // The aids' line, the fifth: read like the others, 0 outside 0..1.
+        {"the aids turned off", "mancala_player_aids=0\n", {1, 1, 5, 6, 0}},
+        {"the aids key in capitals", "MANCALA_PLAYER_AIDS=0\n", {1, 1, 5, 6, 0}},
+        {"the later aids line wins", "mancala_player_aids=0\nmancala_player_aids=1\n", PRESET},
+        {"aids 2 is off", "mancala_player_aids=2\n", {1, 1, 5, 6, 0}},
+        {"aids -1 is off", "mancala_player_aids=-1\n", {1, 1, 5, 6, 0}},
+        {"aids as letters are off", "mancala_player_aids=on\n", {1, 1, 5, 6, 0}},
         // Lines longer than the buffer come in 511-byte pieces.
-        {"the piece after a long comment is a line", long_comment_line.c_str(), {1, 1, 9, 6}},
+        {"the piece after a long comment is a line", long_comment_line.c_str(), {1, 1, 9, 6, 1}},
         {"a key cut by the piece boundary", long_junk.c_str(), PRESET},
     };
     for (const LoadCase& c : cases) {
@@ -121,9 +131,9 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
     }
 }
 
-TEST_F(SettingsFile, SavingWritesTheFourLinesAndReadsBackTheSame)
+TEST_F(SettingsFile, SavingWritesTheFiveLinesAndReadsBackTheSame)
 {
-    const Settings saved[] = {{2, 1, 10, 8}, {0, 0, 1, 4}, {1, 0, 7, 5}};
+    const Settings saved[] = {{2, 1, 10, 8, 1}, {0, 0, 1, 4, 0}, {1, 0, 7, 5, 1}};
     for (const Settings& s : saved) {
         set(s);
         ASSERT_EQ(save_config(), 0);
@@ -133,7 +143,8 @@ TEST_F(SettingsFile, SavingWritesTheFourLinesAndReadsBackTheSame)
         EXPECT_TRUE(same(current(), s));
     }
     EXPECT_EQ(read_file(cfg()),
-              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=7\nmancala_init_stones=5\n");
+              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=7\nmancala_init_stones=5\n"
+              "mancala_player_aids=1\n");
 }
 
 TEST_F(SettingsFile, SavingOverAnOldFileKeepsItsPermissions)
@@ -196,7 +207,7 @@ TEST_F(SettingsFile, AFailedSaveGivesOneAndLeavesTheOldFileAsItWas)
     };
     const std::string old_contents = "mancala_level=3\n# kept as it was\n";
     const bool root = geteuid() == 0;
-    set({2, 1, 10, 8});
+    set({2, 1, 10, 8, 1});
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.as_nobody && !root)
@@ -260,7 +271,8 @@ TEST_F(SettingsFile, SavingNeverWritesThroughWhatStandsUnderTheTemporaryName)
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
         EXPECT_EQ(read_file(cfg()),
-                  "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n");
+                  "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n"
+                  "mancala_player_aids=1\n");
     }
 }
 
@@ -304,11 +316,11 @@ TEST_F(SettingsFile, TheUserCanSaveInTheirOwnFolder)
     write_file(cfg(), "old\n");
     ASSERT_EQ(chown(dir.path.c_str(), 65534, 65534), 0);
     ASSERT_EQ(chown(cfg().c_str(), 65534, 65534), 0);
-    set({2, 0, 4, 7});
+    set({2, 0, 4, 7, 0});
     EXPECT_EQ(save_in_child(true, false), 0);
     set(PRESET);
     load_config();
-    EXPECT_TRUE(same(current(), (Settings{2, 0, 4, 7})));
+    EXPECT_TRUE(same(current(), (Settings{2, 0, 4, 7, 0})));
     ASSERT_EQ(chown(dir.path.c_str(), 0, 0), 0);
 }
 
@@ -319,7 +331,7 @@ TEST_F(SettingsFile, RandomFilesNeverBringAnOutOfRangeValue)
     static const std::string long_run(300, 'y');
     const char* pieces[] = {
         "mancala_game_mode=", "mancala_game_rules=", "mancala_level=", "MANCALA_INIT_STONES=",
-        "mancala_init_stones=", "=", "#", " ", "\r", "\n", "\r\n", "-", "+", "0", "1", "7", "9",
+        "mancala_init_stones=", "mancala_player_aids=", "=", "#", " ", "\r", "\n", "\r\n", "-", "+", "0", "1", "7", "9",
         "11", "-3", "2147483648", "99999999999999999999", "x", long_run.c_str(),
     };
     std::mt19937 random(20240521);
@@ -353,16 +365,19 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         Settings expected;
     };
     const Case cases[] = {
-        {nullptr, {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT}},
-        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6}},
-        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4}},
+        {nullptr, {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT, PLAYER_AIDS_DEFAULT}},
+        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6, 0}},
+        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4, 0}},
+        // An older game's four lines: the aids stay off.
+        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=2\nmancala_init_stones=5\n", {1, 1, 2, 5, 0}},
+        {"mancala_player_aids=1\n", {0, 0, 1, 4, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents ? c.contents : "no file");
         remove("mancala.cfg");
         if (c.contents)
             write_file(dir.file("mancala.cfg"), c.contents);
-        set({2, 1, 9, 8});
+        set({2, 1, 9, 8, 1});
         game.frame_colour = 123;
         game.screenshot_requested = 1;
         game.white = 0;

@@ -21,28 +21,6 @@ protected:
 
 // ---- Legality and end of game -------------------------------------------------------
 
-enum EndAction {
-    LEGAL,             // is_legal_pit(pit)
-    NO_LEGAL_MOVE,     // no_legal_move()
-    FINISH,            // finish_game()
-    FINISH_AGAIN,      // finish_game(), clear redraw_needed and the screen, finish_game()
-    RESIGN,            // request_resign()
-    RESIGN_THEN_PASS,  // request_resign(), then the loop's test and finish_game()
-    RESIGN_THEN_NEW,   // request_resign(), new_game(), then no_legal_move()
-};
-
-struct EndCase {
-    const char* name;
-    Position at;
-    EndAction action;
-    int pit;
-    int result;         // the operation's result, -1 when it gives none
-    Pits pits_after;    // empty: unchanged
-    int store_after[2];
-    int game_over_after;
-    int redraw_after;
-};
-
 const Pits NORTH_EMPTY_4_1 = {0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
 const Pits NORTH_EMPTY_4_2 = {0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0};
 const Pits NORTH_EMPTY_0_13 = {13, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -59,100 +37,212 @@ const Pits LONE_STONE_FAR = {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
 const Pits SOUTH_HOLE_2 = {4, 4, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4};
 const Pits EMPTY = Pits(12, 0);
 
-const EndCase END_CASES[] = {
-    // An empty pit is never legal.
-    {"EmptyPitWithStonesOpposite", {RULES_AWARI, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, LEGAL, 2, 0, {}, {0, 0}, 0, 0},
-    {"EmptyPitWithNothingOpposite", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, LEGAL, 3, 0, {}, {0, 0}, 0, 0},
-    // While the opponent has a stone anywhere, any non-empty pit is legal.
-    {"AnyPitWhileOpponentHasAStone", {RULES_AWARI, SOUTH, 0, LONE_STONE_FAR, {0, 0}}, LEGAL, 0, 1, {}, {0, 0}, 0, 0},
-    // The must-feed rule looks only at (p + n) mod 12.
-    {"SouthLastStoneInOwnRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, LEGAL, 4, 0, {}, {0, 0}, 0, 0},
-    {"SouthLastStoneInPit6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_2, {0, 0}}, LEGAL, 4, 1, {}, {0, 0}, 0, 0},
-    {"SouthThirteenPassesNorthButEndsAt1", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, LEGAL, 0, 0, {}, {0, 0}, 0, 0},
-    {"SouthEighteenEndsAt6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_18, {0, 0}}, LEGAL, 0, 1, {}, {0, 0}, 0, 0},
-    {"SouthTwelveFeedsButEndsAtHome", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_5_12, {0, 0}}, LEGAL, 5, 0, {}, {0, 0}, 0, 0},
-    {"NorthLastStoneInPit0", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_11_1, {0, 0}}, LEGAL, 11, 1, {}, {0, 0}, 0, 0},
-    {"NorthLastStoneInPit11", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_6_5, {0, 0}}, LEGAL, 6, 0, {}, {0, 0}, 0, 0},
-    {"MancalaStoneForTheStorePassesTheTest", {RULES_MANCALA, SOUTH, 0, NORTH_EMPTY_5_1, {0, 0}}, LEGAL, 5, 1, {}, {0, 0}, 0, 0},
-    // The game-over test.
-    {"NewGameHasAMove", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 0, {}, {0, 0}, 0, 0},
-    {"OverGameHasNoMove", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 1, 0},
-    {"PendingResignationHasNoMove", {RULES_AWARI, SOUTH, 2, NEW_GAME, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 2, 0},
-    {"EmptyRowHasNoMove", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 0, 0},
-    {"NothingFeedsHasNoMove", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {0, 0}}, NO_LEGAL_MOVE, 0, 1, {}, {0, 0}, 0, 0},
-    {"NorthFeedsFromItsLastColumn", {RULES_AWARI, NORTH, 0, NORTH_ONLY_FEEDS_FROM_6, {0, 0}}, NO_LEGAL_MOVE, 0, 0, {}, {0, 0}, 0, 0},
-    // The final tally: a lone row goes to the side whose row is empty, and the
-    // pits keep showing their stones.
-    {"SouthEmptyTakesNorthsRow", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {3, 2}}, FINISH, 0, -1, {}, {10, 2}, 1, 1},
-    {"NorthCannotFeedSouthTakesItsRow", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {20, 23}}, FINISH, 0, -1, {}, {23, 23}, 1, 1},
-    {"MancalaTalliesTheSameWay", {RULES_MANCALA, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, FINISH, 0, -1, {}, {7, 0}, 1, 1},
-    {"NorthEmptyTakesSouthsRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, FINISH, 0, -1, {}, {0, 13}, 1, 1},
-    {"BothRowsEmptyChangeNothing", {RULES_AWARI, NORTH, 0, EMPTY, {24, 24}}, FINISH, 0, -1, {}, {24, 24}, 1, 1},
-    {"ResignedGameGivesEachRowToItsOwner", {RULES_AWARI, SOUTH, 2, SOUTH_10_NORTH_6, {1, 2}}, FINISH, 0, -1, {}, {11, 8}, 1, 1},
-    {"SecondFinishChangesNothing", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, FINISH_AGAIN, 0, -1, {}, {7, 0}, 1, 0},
-    {"FinishAfterTheTallyOnlyDraws", {RULES_AWARI, SOUTH, 1, SOUTH_10_NORTH_6, {5, 5}}, FINISH, 0, -1, {}, {5, 5}, 1, 0},
-    // Resignation.
-    {"ResignRequestsTheEnd", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 2, 0},
-    {"ResignAfterTheEndIsIgnored", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 1, 0},
-    {"ResignTwiceStaysPending", {RULES_AWARI, SOUTH, 2, NEW_GAME, {0, 0}}, RESIGN, 0, -1, {}, {0, 0}, 2, 0},
-    {"ResignedGameEndsAtTheNextPass", {RULES_MANCALA, NORTH, 0, SOUTH_10_NORTH_6, {0, 0}}, RESIGN_THEN_PASS, 0, 1, {}, {10, 6}, 1, 1},
-    {"NewGameDropsTheRequest", {RULES_AWARI, SOUTH, 0, SOUTH_10_NORTH_6, {0, 0}}, RESIGN_THEN_NEW, 0, 0, NEW_GAME, {0, 0}, 0, 0},
+// Names a parameterised case by its own name field.
+constexpr auto by_name = [](const auto& info) { return std::string(info.param.name); };
+
+// Nothing but game_over differs from the position as set: the board, the
+// stores and the side to move are as they were, no redraw is asked for and
+// nothing is shown. What the questions and the requests below leave alone.
+::testing::AssertionResult only_game_over_may_change(const Position& at, const ShownCounter& shown)
+{
+    if (pits_now() != at.pits || game.store[SOUTH] != at.store[SOUTH] || game.store[NORTH] != at.store[NORTH] ||
+        game.to_move != at.to_move)
+        return ::testing::AssertionFailure() << "the board, the stores or the side to move changed";
+    if (redraw_needed != 0 || shown.steps != 0 || shown.finishes != 0)
+        return ::testing::AssertionFailure() << "something was shown or asked to be";
+    return ::testing::AssertionSuccess();
+}
+
+struct LegalityCase {
+    const char* name;
+    Position at;
+    int pit;
+    int legal;
 };
 
-class EndOfGame : public RulesTest, public ::testing::WithParamInterface<EndCase> {};
-
-TEST_P(EndOfGame, Case)
-{
-    const EndCase& c = GetParam();
-    set_position(c.at);
-    int result = -1;
-    switch (c.action) {
-    case LEGAL: result = is_legal_pit(c.pit); break;
-    case NO_LEGAL_MOVE: result = no_legal_move(); break;
-    case FINISH: finish_game(); break;
-    case FINISH_AGAIN:
-        finish_game();
-        redraw_needed = 0;
-        finish_game();
-        break;
-    case RESIGN: request_resign(); break;
-    case RESIGN_THEN_PASS:
-        request_resign();
-        result = no_legal_move();
-        finish_game();
-        break;
-    case RESIGN_THEN_NEW:
-        request_resign();
-        new_game();
-        result = no_legal_move();
-        break;
-    }
-    EXPECT_EQ(result, c.result);
-    EXPECT_EQ(pits_now(), c.pits_after.empty() ? c.at.pits : c.pits_after);
-    EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
-    EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
-    EXPECT_EQ(game.to_move, c.action == RESIGN_THEN_NEW ? SOUTH : c.at.to_move);
-    EXPECT_EQ(game.game_over, c.game_over_after);
-    EXPECT_EQ(redraw_needed, c.redraw_after);
-    EXPECT_EQ(shown.steps, 0) << "the end of a game is not animated";
-    // finish_game shows the board on every call, also once the game is over;
-    // the other operations show nothing.
-    const int finishes = c.action == FINISH_AGAIN ? 2 : c.action == FINISH || c.action == RESIGN_THEN_PASS;
-    EXPECT_EQ(shown.finishes, finishes);
-}
-
-std::string case_name(const char* name)
-{
-    return name;
-}
-
-void PrintTo(const EndCase& c, std::ostream* out)
+void PrintTo(const LegalityCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, EndOfGame, ::testing::ValuesIn(END_CASES),
-                         [](const auto& info) { return case_name(info.param.name); });
+const LegalityCase LEGALITY_CASES[] = {
+    // An empty pit is never legal.
+    {"EmptyPitWithStonesOpposite", {RULES_AWARI, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, 2, 0},
+    {"EmptyPitWithNothingOpposite", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, 3, 0},
+    // While the opponent has a stone anywhere, any non-empty pit is legal.
+    {"AnyPitWhileOpponentHasAStone", {RULES_AWARI, SOUTH, 0, LONE_STONE_FAR, {0, 0}}, 0, 1},
+    // The must-feed rule looks only at (p + n) mod 12.
+    {"SouthLastStoneInOwnRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, 4, 0},
+    {"SouthLastStoneInPit6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_4_2, {0, 0}}, 4, 1},
+    {"SouthThirteenPassesNorthButEndsAt1", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0, 0},
+    {"SouthEighteenEndsAt6", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_18, {0, 0}}, 0, 1},
+    {"SouthTwelveFeedsButEndsAtHome", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_5_12, {0, 0}}, 5, 0},
+    {"NorthLastStoneInPit0", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_11_1, {0, 0}}, 11, 1},
+    {"NorthLastStoneInPit11", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_6_5, {0, 0}}, 6, 0},
+    {"MancalaStoneForTheStorePassesTheTest", {RULES_MANCALA, SOUTH, 0, NORTH_EMPTY_5_1, {0, 0}}, 5, 1},
+};
+
+class Legality : public RulesTest, public ::testing::WithParamInterface<LegalityCase> {};
+
+TEST_P(Legality, Case)
+{
+    const LegalityCase& c = GetParam();
+    set_position(c.at);
+    EXPECT_EQ(is_legal_pit(c.pit), c.legal);
+    EXPECT_TRUE(only_game_over_may_change(c.at, shown));
+    EXPECT_EQ(game.game_over, c.at.game_over);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Legality, ::testing::ValuesIn(LEGALITY_CASES), by_name);
+
+struct GameOverCase {
+    const char* name;
+    Position at;
+    int no_move;   // what no_legal_move gives
+};
+
+void PrintTo(const GameOverCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const GameOverCase GAME_OVER_CASES[] = {
+    {"NewGameHasAMove", {RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}}, 0},
+    {"OverGameHasNoMove", {RULES_AWARI, SOUTH, 1, NEW_GAME, {0, 0}}, 1},
+    {"PendingResignationHasNoMove", {RULES_AWARI, SOUTH, 2, NEW_GAME, {0, 0}}, 1},
+    {"EmptyRowHasNoMove", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 1},
+    {"NothingFeedsHasNoMove", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {0, 0}}, 1},
+    {"NorthFeedsFromItsLastColumn", {RULES_AWARI, NORTH, 0, NORTH_ONLY_FEEDS_FROM_6, {0, 0}}, 0},
+};
+
+class GameOverTest : public RulesTest, public ::testing::WithParamInterface<GameOverCase> {};
+
+TEST_P(GameOverTest, Case)
+{
+    const GameOverCase& c = GetParam();
+    set_position(c.at);
+    EXPECT_EQ(no_legal_move(), c.no_move);
+    EXPECT_TRUE(only_game_over_may_change(c.at, shown));
+    EXPECT_EQ(game.game_over, c.at.game_over) << "the test ends nothing itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, GameOverTest, ::testing::ValuesIn(GAME_OVER_CASES), by_name);
+
+// The final tally: each row's stones go to its owner's store, under both rule
+// sets, whichever row is empty and whoever is to move; the pits keep showing
+// their stones. finish_game is called twice: the second call only shows the
+// board again.
+struct TallyCase {
+    const char* name;
+    Position at;
+    int store_after[2];
+};
+
+void PrintTo(const TallyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const TallyCase TALLY_CASES[] = {
+    {"SouthEmptyNorthKeepsItsRow", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {3, 2}}, {3, 9}},
+    {"NorthCannotFeedAndKeepsItsRow", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {20, 23}}, {20, 26}},
+    {"MancalaSouthEmptyNorthKeepsItsRow", {RULES_MANCALA, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, {0, 7}},
+    {"NorthEmptySouthKeepsItsRow", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, {13, 0}},
+    {"MancalaNorthEmptySouthKeepsItsRow", {RULES_MANCALA, NORTH, 0, NORTH_EMPTY_4_2, {5, 6}}, {7, 6}},
+    {"BothRowsEmptyChangeNothing", {RULES_AWARI, NORTH, 0, EMPTY, {24, 24}}, {24, 24}},
+    {"ResignedGameGivesEachRowToItsOwner", {RULES_AWARI, SOUTH, 2, SOUTH_10_NORTH_6, {1, 2}}, {11, 8}},
+    {"MancalaResignedGameGivesEachRowToItsOwner", {RULES_MANCALA, NORTH, 2, SOUTH_10_NORTH_6, {3, 0}}, {13, 6}},
+    {"SecondFinishChangesNothing", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, {0, 7}},
+    {"FinishAfterTheTallyOnlyDraws", {RULES_AWARI, SOUTH, 1, SOUTH_10_NORTH_6, {5, 5}}, {5, 5}},
+};
+
+class Tally : public RulesTest, public ::testing::WithParamInterface<TallyCase> {};
+
+TEST_P(Tally, Case)
+{
+    const TallyCase& c = GetParam();
+    set_position(c.at);
+    finish_game();
+    EXPECT_EQ(pits_now(), c.at.pits);
+    EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
+    EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
+    EXPECT_EQ(game.to_move, c.at.to_move);
+    EXPECT_EQ(game.game_over, 1);
+    // Only the call that ends the game asks for a redraw.
+    EXPECT_EQ(redraw_needed, c.at.game_over != 1);
+    redraw_needed = 0;
+    finish_game();
+    EXPECT_EQ(pits_now(), c.at.pits);
+    EXPECT_EQ(game.store[SOUTH], c.store_after[SOUTH]);
+    EXPECT_EQ(game.store[NORTH], c.store_after[NORTH]);
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(redraw_needed, 0);
+    EXPECT_EQ(shown.steps, 0) << "the end of a game is not animated";
+    EXPECT_EQ(shown.finishes, 2) << "finish_game shows the board on every call";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Tally, ::testing::ValuesIn(TALLY_CASES), by_name);
+
+// Resignation is a request: the stones stay where they are until the loop's
+// next pass finishes the game.
+struct ResignCase {
+    const char* name;
+    int game_over_before, game_over_after;
+};
+
+void PrintTo(const ResignCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ResignCase RESIGN_CASES[] = {
+    {"ResignRequestsTheEnd", 0, 2},
+    {"ResignAfterTheEndIsIgnored", 1, 1},
+    {"ResignTwiceStaysPending", 2, 2},
+};
+
+class Resign : public RulesTest, public ::testing::WithParamInterface<ResignCase> {};
+
+TEST_P(Resign, Case)
+{
+    const ResignCase& c = GetParam();
+    const Position at{RULES_AWARI, SOUTH, c.game_over_before, NEW_GAME, {0, 0}};
+    set_position(at);
+    request_resign();
+    EXPECT_EQ(game.game_over, c.game_over_after);
+    EXPECT_TRUE(only_game_over_may_change(at, shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, Resign, ::testing::ValuesIn(RESIGN_CASES), by_name);
+
+TEST_F(RulesTest, ResignedGameEndsAtTheNextPass)
+{
+    set_position({RULES_MANCALA, NORTH, 0, SOUTH_10_NORTH_6, {0, 0}});
+    request_resign();
+    EXPECT_EQ(no_legal_move(), 1);
+    finish_game();
+    EXPECT_EQ(pits_now(), SOUTH_10_NORTH_6);
+    EXPECT_EQ(game.store[SOUTH], 10);
+    EXPECT_EQ(game.store[NORTH], 6);
+    EXPECT_EQ(game.to_move, NORTH);
+    EXPECT_EQ(game.game_over, 1);
+    EXPECT_EQ(redraw_needed, 1);
+    EXPECT_EQ(shown.finishes, 1);
+}
+
+TEST_F(RulesTest, NewGameDropsTheRequest)
+{
+    set_position({RULES_AWARI, SOUTH, 0, SOUTH_10_NORTH_6, {0, 0}});
+    request_resign();
+    new_game();
+    EXPECT_EQ(no_legal_move(), 0);
+    EXPECT_EQ(pits_now(), NEW_GAME);
+    EXPECT_EQ(game.store[SOUTH] + game.store[NORTH], 0);
+    EXPECT_EQ(game.to_move, SOUTH);
+    EXPECT_EQ(game.game_over, 0);
+    EXPECT_EQ(redraw_needed, 0);
+    EXPECT_EQ(shown.finishes, 0);
+}
 
 // ---- Sowing and capture ---------------------------------------------------------------
 
@@ -280,7 +370,7 @@ void PrintTo(const MoveCase& c, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, Sowing, ::testing::ValuesIn(MOVE_CASES),
-                         [](const auto& info) { return case_name(info.param.name); });
+                         by_name);
 
 // What each animation step shows: the board as it stands at that step.
 struct Frame {
@@ -365,7 +455,7 @@ void PrintTo(const FramesCase& c, std::ostream* out)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, AnimationFrames, ::testing::ValuesIn(FRAMES_CASES),
-                         [](const auto& info) { return case_name(info.param.name); });
+                         by_name);
 
 // ---- Random positions ---------------------------------------------------------------------
 
@@ -440,10 +530,8 @@ TEST_F(RulesTest, RandomGamesKeepEveryStone)
         EXPECT_EQ(game.game_over, 1);
         EXPECT_EQ(redraw_needed, 1);
         EXPECT_EQ(pits_now(), Pits(at_end.pits, at_end.pits + PIT_COUNT));
-        const int lone = row[SOUTH] + row[NORTH];
-        const int taker = row[SOUTH] == 0 ? SOUTH : NORTH;
-        EXPECT_EQ(game.store[taker], at_end.store[taker] + lone);
-        EXPECT_EQ(game.store[taker ^ 1], at_end.store[taker ^ 1]);
+        EXPECT_EQ(game.store[SOUTH], at_end.store[SOUTH] + row[SOUTH]) << "each row goes to its owner";
+        EXPECT_EQ(game.store[NORTH], at_end.store[NORTH] + row[NORTH]);
         const GameContext tallied = game;
         redraw_needed = 0;
         finish_game();

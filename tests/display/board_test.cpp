@@ -71,7 +71,12 @@ protected:
         ASSERT_TRUE(write_solid_png(dir.file("images/up-12x12.png"), 12, 12, UP_RGB.r, UP_RGB.g, UP_RGB.b));
         fill_screen(SENTINEL);
     }
-    void TearDown() override { forget_pictures(); }
+    void TearDown() override
+    {
+        forget_pictures();
+        player_aids = 0;
+        last_move = {-1, 0};
+    }
 
     static constexpr uint16_t SENTINEL = 0x0841;
 };
@@ -391,6 +396,151 @@ TEST_F(Pictures, StatusLinesTellModeStateTurnAndScore)
         draw_status();
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), pixel_at(0, 0)))
             << "mode " << c.mode << " over " << c.over << " to move " << c.to_move;
+    }
+    game.game_mode = 0;
+    game.game_over = 0;
+    game.to_move = SOUTH;
+}
+
+// ---- The player aids ---------------------------------------------------------------------
+
+// The top-left corner of pit p's cell.
+int cell_x(int p) { return 10 + 50 * (p < 6 ? p : 11 - p); }
+int cell_y(int p) { return p < 6 ? 106 : 56; }
+
+std::vector<uint16_t> whole_screen()
+{
+    return std::vector<uint16_t>(pixel_at(0, 0), pixel_at(0, 0) + 320 * 240);
+}
+
+TEST_F(Pictures, WithTheAidsOffTheMarkAndTheExtraTurnShowNothing)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    game.game_over = 0;
+    game.to_move = SOUTH;
+    for (int p = 0; p < 12; ++p)
+        game.pits[p] = 3 * p;
+    player_aids = 0;
+    last_move = {-1, 0};
+    draw_game();
+    const std::vector<uint16_t> plain = whole_screen();
+    last_move = {4, 1};
+    draw_game();
+    EXPECT_TRUE(whole_screen() == plain);
+}
+
+// Every pit's count, one or two digits, white on a black box whose corner
+// lies 3 pixels into the cell (inside the last move's outline): the digits'
+// whole 6x10 cells and a column of box left of them. Drawn over the pile.
+TEST_F(Pictures, CountsStandOnADarkBoxInEachCellsCorner)
+{
+    const int counts[12] = {0, 7, 12, 37, 96, 10, 1, 2, 3, 4, 5, 11};
+    for (int p = 0; p < 12; ++p)
+        game.pits[p] = counts[p];
+    player_aids = 1;
+    draw_board();
+    const uint16_t white = colour_of(colour::WHITE), black = colour_of(colour::BLACK);
+    for (int p = 0; p < 12; ++p) {
+        SCOPED_TRACE("pit " + std::to_string(p));
+        const std::string text = std::to_string(counts[p]);
+        const int x0 = cell_x(p) + 3, y0 = cell_y(p) + 3;
+        const int w = 1 + 6 * static_cast<int>(text.size());
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int k = (x - 1) % 6;
+                const uint8_t code = static_cast<uint8_t>(text[x == 0 ? 0 : (x - 1) / 6]);
+                const bool set = x > 0 && (font_6x10[code * 10 + y] & (1 << (5 - k)));
+                ASSERT_EQ(*pixel_at(x0 + x, y0 + y), set ? white : black) << x << "," << y;
+            }
+        // Around the box, the stones.
+        EXPECT_NE(*pixel_at(x0 + w, y0 + 4), black);
+        EXPECT_NE(*pixel_at(x0 + 2, y0 + 10), black);
+        EXPECT_NE(*pixel_at(x0 - 1, y0 + 4), black);
+    }
+}
+
+// The last move: two rings just inside its cell, 1 and 2 pixels in, in cyan,
+// which neither the frame, the arrows nor the stones use; nothing before the
+// first move.
+TEST_F(Pictures, LastMoveIsOutlinedInsideItsCell)
+{
+    for (int p = 0; p < 12; ++p)
+        game.pits[p] = 4;
+    player_aids = 1;
+    const uint16_t cyan = colour_of(colour::CYAN);
+    auto cyan_pixels = [&] {
+        int n = 0;
+        for (uint16_t v : whole_screen())
+            n += v == cyan;
+        return n;
+    };
+    last_move = {-1, 0};
+    draw_board();
+    EXPECT_EQ(cyan_pixels(), 0);
+    for (int pit : {3, 8, 11, 0, 6}) {
+        SCOPED_TRACE("pit " + std::to_string(pit));
+        last_move = {pit, 0};
+        draw_board();
+        EXPECT_EQ(cyan_pixels(), 4 * 47 + 4 * 45);
+        const int x = cell_x(pit), y = cell_y(pit);
+        for (int inset : {1, 2}) {
+            EXPECT_EQ(*pixel_at(x + 25, y + inset), cyan);
+            EXPECT_EQ(*pixel_at(x + 25, y + 49 - inset), cyan);
+            EXPECT_EQ(*pixel_at(x + inset, y + 25), cyan);
+            EXPECT_EQ(*pixel_at(x + 49 - inset, y + 25), cyan);
+        }
+        for (int inset : {0, 3}) {
+            EXPECT_EQ(*pixel_at(x + 25, y + 49 - inset), colour_of(stone_rgb(4)));
+            EXPECT_EQ(*pixel_at(x + 49 - inset, y + 25), colour_of(stone_rgb(4)));
+        }
+    }
+}
+
+// The state line says "Extra turn" after a move that earned one, unless the
+// computer is thinking or the game is over; once the game is over and
+// tallied, the turn line gives the result.
+TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
+{
+    struct Case {
+        int mode, over, to_move, extra_turn, south, north;
+        const char* state;   // null: none
+        Rgb state_colour;
+        const char* turn;
+        Rgb turn_colour;
+    } cases[] = {
+        {1, 0, SOUTH, 1, 3, 0, "Extra turn", colour::YELLOW, "South to play", colour::SOUTH_TURN},
+        {1, 0, NORTH, 1, 0, 1, "Extra turn", colour::YELLOW, "North to play", colour::WHITE},
+        {1, 0, SOUTH, 0, 3, 0, nullptr, colour::WHITE, "South to play", colour::SOUTH_TURN},
+        {0, 0, NORTH, 1, 0, 1, "CPU Thinking", colour::WHITE, "North to play", colour::WHITE},
+        {1, 1, SOUTH, 1, 27, 21, "GAME OVER !", colour::YELLOW, "South wins 27-21", colour::SOUTH_TURN},
+        {0, 1, SOUTH, 0, 18, 30, "GAME OVER !", colour::YELLOW, "North wins 30-18", colour::WHITE},
+        {2, 1, NORTH, 0, 24, 24, "GAME OVER !", colour::YELLOW, "Draw 24-24", colour::YELLOW},
+        {1, 1, NORTH, 0, 5, 9, "GAME OVER !", colour::YELLOW, "North wins 9-5", colour::WHITE},
+        // A resignation not yet tallied has no result yet.
+        {1, 2, NORTH, 0, 20, 2, "GAME OVER !", colour::YELLOW, "North to play", colour::WHITE},
+    };
+    player_aids = 1;
+    game.cpu_side = NORTH;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        game.game_mode = c.mode;
+        game.game_over = c.over;
+        game.to_move = c.to_move;
+        game.store[SOUTH] = c.south;
+        game.store[NORTH] = c.north;
+        last_move = {c.to_move == SOUTH ? 2 : 9, c.extra_turn};
+        fill_screen(0);
+        draw_text(10, 10, game_mode_name(c.mode), map_rgb(colour::YELLOW));
+        if (c.state)
+            draw_text(10, 20, c.state, map_rgb(c.state_colour));
+        draw_text(10, 30, c.turn, map_rgb(c.turn_colour));
+        char score[32];
+        snprintf(score, sizeof score, "North %02d South %02d", c.north, c.south);
+        draw_text(10, 180, score, map_rgb(colour::WHITE));
+        const std::vector<uint16_t> expected = whole_screen();
+        fill_screen(0);
+        draw_status();
+        EXPECT_TRUE(whole_screen() == expected);
     }
     game.game_mode = 0;
     game.game_over = 0;

@@ -95,7 +95,7 @@ std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
 
 namespace {
 constexpr int MENU_ROWS[] = {menu_y::MODE,     menu_y::RULES,  menu_y::STONES, menu_y::LEVEL,
-                             menu_y::SCREENSHOT, menu_y::HELP, menu_y::NEW_GAME, menu_y::RESIGN,
+                             menu_y::SCREENSHOT, menu_y::AIDS, menu_y::HELP, menu_y::NEW_GAME, menu_y::RESIGN,
                              menu_y::BACK,     menu_y::SAVE,   menu_y::EXIT};
 constexpr int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
 

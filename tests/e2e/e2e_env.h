@@ -68,6 +68,6 @@ struct GameTest : ::testing::Test {
 
 // Menu rows: the y of each item's text.
 namespace menu_y {
-constexpr int MODE = 15, RULES = 25, STONES = 35, LEVEL = 45, SCREENSHOT = 55, HELP = 75,
+constexpr int MODE = 15, RULES = 25, STONES = 35, LEVEL = 45, SCREENSHOT = 55, AIDS = 65, HELP = 75,
               NEW_GAME = 95, RESIGN = 105, BACK = 115, SAVE = 125, EXIT = 145;
 }

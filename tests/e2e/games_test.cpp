@@ -84,20 +84,6 @@ bool board_changed(const Image& a, const Image& b)
     return !same_area(a, b, 11, 56, 299, 100) || !same_area(a, b, 10, 180, 120, 10);
 }
 
-// Waits until the window has stopped changing (the sowing has ended).
-Image settled_view(const GameWindow& window)
-{
-    Image last = window.view();
-    for (int i = 0; i < 100; ++i) {
-        sleep_ms(60);
-        Image now = window.view();
-        if (!now.empty() && same_area(now, last, 0, 0, 320, 240))
-            return now;
-        last = now;
-    }
-    return last;
-}
-
 TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
 {
     write_settings(file("mancala.cfg"), 1, 1, 1);

@@ -422,6 +422,19 @@ std::string seconds(int ms)
 // Each gesture is one xdotool command, its steps chained with xdotool's own
 // sleep: starting a program per step can take longer than the game's repeat
 // time on a busy machine, which would turn one press into two.
+Image settled_view(const GameWindow& window)
+{
+    Image last = window.view();
+    for (int i = 0; i < 100; ++i) {
+        sleep_ms(60);
+        Image now = window.view();
+        if (!now.empty() && same_area(now, last, 0, 0, 320, 240))
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 void GameWindow::key(const std::string& keysym, int hold_ms)
 {
     run_command({"xdotool", "keydown", keysym, "sleep", seconds(hold_ms), "keyup", keysym},

@@ -97,6 +97,10 @@ private:
     std::string at(int game_pixel) const;
 };
 
+// The view once the window has stopped changing (a sowing has ended): two
+// looks 60 ms apart that agree; the last look after about 6 s.
+Image settled_view(const GameWindow& window);
+
 void sleep_ms(int ms);
 int64_t now_ms();
 

@@ -51,7 +51,8 @@ std::string temporary_files(const std::string& folder)
 
 constexpr const char* VICTIM_TEXT = "a file the player did not choose\n";
 constexpr const char* DEFAULTS =
-    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n";
+    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+    "mancala_player_aids=0\n";
 
 struct HostileCase {
     const char* name;

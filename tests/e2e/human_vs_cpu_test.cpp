@@ -124,7 +124,8 @@ TEST_F(HumanVsCpu, SplashMenuOneMoveEachScreenshotsSavedLevelAndExit)
     ASSERT_TRUE(shows(140, 100, "File saved !", colour::YELLOW));
     keep_view("menu-file-saved");
     EXPECT_EQ(read_all(file("mancala.cfg")),
-              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n");
+              "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
+              "mancala_player_aids=0\n");
 
     // "Exit", confirmed with X.
     ASSERT_TRUE(shows(140, 100, "", colour::YELLOW, 5000));

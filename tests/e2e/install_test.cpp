@@ -54,7 +54,7 @@ struct Installed : GameTest {
                                              x.display, 60000, &status);
         ASSERT_EQ(status, 0) << said;
         launcher = exec_command(read_file(prefix + "/share/applications/mancala.desktop"));
-        ASSERT_EQ(launcher, prefix + "/bin/mancala");
+        ASSERT_EQ(launcher, prefix + "/games/mancala");
         extra_env = {"HOME=" + home};
     }
     ~Installed() override
@@ -147,7 +147,8 @@ TEST_F(Installed, SavesInThePlayersFolderAndNeverUnderThePrefix)
     exit_through_the_menu();
 
     EXPECT_EQ(read_file(run_folder() + "/mancala.cfg"),
-              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n");
+              "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+              "mancala_player_aids=0\n");
     EXPECT_EQ(listing(prefix), before) << "written under the prefix";
     EXPECT_EQ(entries(elsewhere), "") << "written where it was started";
     EXPECT_EQ(entries(home), ".local\n");

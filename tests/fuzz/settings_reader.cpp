@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, 1},
         {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, 7},
         {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, 6},
+        {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, 1},
     };
     for (Setting& s : settings)
         *s.field = s.before;

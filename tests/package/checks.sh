@@ -34,12 +34,12 @@ work_folder() {
 # usage: installed_files DATA_DIR
 installed_files() {
     {
-        printf '%s\n' bin/mancala lib/mancala/mancala \
+        printf '%s\n' games/mancala lib/mancala/mancala \
             share/applications/mancala.desktop \
-            share/doc/mancala/copyright \
+            share/doc/mancala/changelog.gz share/doc/mancala/copyright \
             share/icons/hicolor/32x32/apps/mancala.png \
             share/icons/hicolor/128x128/apps/mancala.png \
-            share/man/man6/mancala.6 \
+            share/man/man6/mancala.6.gz \
             share/metainfo/invalid.mancala.Mancala.metainfo.xml
         (cd "$1" && find . -type f | sed 's|^\./|share/mancala/|')
     } | LC_ALL=C sort

@@ -3,8 +3,9 @@
 # its own) and reads it with dpkg-deb: its name and control fields, its files
 # (all under /usr, exactly what the install puts there, the launcher and menu
 # entry naming /usr), and its dependencies, held against the libraries the
-# program's ELF needs and the packages that hold them here. Last, apt works
-# out what installing it on a machine with nothing installed would take.
+# program's ELF needs and the packages that hold them here. Then lintian
+# judges it with its default profile, and apt works out what installing it
+# on a machine with nothing installed would take.
 #
 # usage: tests/package/deb_package_test.sh BUILD_DIR VERSION
 set -u
@@ -30,6 +31,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 check "the package is mancala $version for $arch" test \
     "$(field Package) $(field Version) $(field Architecture)" = "mancala $version $arch"
 check "it is in the section games" test "$(field Section)" = games
+check "its Maintainer has an address under .invalid" \
+    test "$(field Maintainer)" = "Mancala developers <developers@mancala.invalid>"
 depends="libc6 (>= 2.34), libsdl1.2debian (>= 1.2.15) | libsdl1.2-compat-shim, libsdl-image1.2 (>= 1.2.10), libpng16-16 (>= 1.6.2)"
 check "it depends on the C library, SDL 1.2 (classic or the compat shim), SDL_image 1.2 and libpng" \
     test "$(field Depends)" = "$depends"
@@ -51,7 +54,7 @@ check "nothing lies outside /usr" only_under_usr
 modes_are_plain() {
     dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | while read -r mode owner path; do
         case "$path" in
-            ./usr/bin/mancala | ./usr/lib/mancala/mancala) want=-rwxr-xr-x ;;
+            ./usr/games/mancala | ./usr/lib/mancala/mancala) want=-rwxr-xr-x ;;
             *) want=-rw-r--r-- ;;
         esac
         [ "$mode $owner" = "$want root/root" ] || { echo "  $mode $owner $path" >&2; return 1; }
@@ -59,9 +62,9 @@ modes_are_plain() {
 }
 check "files belong to root, the two programs 0755, the rest 0644" modes_are_plain
 check "the launcher starts /usr/lib/mancala/mancala" \
-    grep -qxF "program='/usr/lib/mancala/mancala'" "$work/root/usr/bin/mancala"
-check "the menu entry starts /usr/bin/mancala" \
-    grep -qxF 'Exec="/usr/bin/mancala"' "$work/root/usr/share/applications/mancala.desktop"
+    grep -qxF "program='/usr/lib/mancala/mancala'" "$work/root/usr/games/mancala"
+check "the menu entry starts /usr/games/mancala" \
+    grep -qxF 'Exec="/usr/games/mancala"' "$work/root/usr/share/applications/mancala.desktop"
 program="$work/root/usr/lib/mancala/mancala"
 check "the program is stripped" sh -c "! readelf -S '$program' | grep -q '\\.debug_info'"
 
@@ -99,6 +102,14 @@ glibc_is_enough() {
         { echo "  the program needs GLIBC_$newest" >&2; return 1; }
 }
 check "the program needs no glibc newer than libc6 (>= 2.34)" glibc_is_enough
+
+# lintian's verdict, its default profile and no one's settings: no error and
+# no warning.
+lintian_passes() {
+    lintian --no-cfg --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log" >&2; return 1; }
+}
+check "lintian finds no error and no warning" lintian_passes
 
 # apt's own verdict, from an empty list of installed packages: what a fresh
 # machine would install. Only where apt has package lists to work from.

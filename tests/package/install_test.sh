@@ -45,21 +45,26 @@ data_is_the_staged_data() {
 }
 check "share/mancala holds the data files as the build stages them" data_is_the_staged_data
 check "the program is executable" test -x "$prefix/lib/mancala/mancala"
-check "the launcher is executable" test -x "$prefix/bin/mancala"
+check "the launcher is executable" test -x "$prefix/games/mancala"
 check "the icons are 32x32 and 128x128" test \
     "$(png_size "$prefix/share/icons/hicolor/32x32/apps/mancala.png") $(png_size "$prefix/share/icons/hicolor/128x128/apps/mancala.png")" \
     = "32x32 128x128"
 
 # The prefix, quoted for each file's own language.
 launcher_names_the_prefix() {
-    grep -qxF "program='$work/pre fix'\\''s \$1/lib/mancala/mancala'" "$prefix/bin/mancala" &&
-    grep -qxF "data='$work/pre fix'\\''s \$1/share/mancala'" "$prefix/bin/mancala"
+    grep -qxF "program='$work/pre fix'\\''s \$1/lib/mancala/mancala'" "$prefix/games/mancala" &&
+    grep -qxF "data='$work/pre fix'\\''s \$1/share/mancala'" "$prefix/games/mancala"
 }
 check "the launcher names the installed program and data, single-quoted" launcher_names_the_prefix
 check "the menu entry starts the installed launcher, quoted as its Exec key wants" \
-    grep -qxF "Exec=\"$work/pre fix's \\\\\$1/bin/mancala\"" "$prefix/share/applications/mancala.desktop"
-check "the manual page names the installed data folder" \
-    grep -qF "$(echo "$work/pre fix's \$1/share/mancala/" | sed 's/-/\\-/g')" "$prefix/share/man/man6/mancala.6"
+    grep -qxF "Exec=\"$work/pre fix's \\\\\$1/games/mancala\"" "$prefix/share/applications/mancala.desktop"
+manual="$work/mancala.6"
+gzip -dc "$prefix/share/man/man6/mancala.6.gz" >"$manual"
+manual_names() {   # manual_names PATH: the manual page names it, its hyphens escaped
+    grep -qF "$(echo "$1" | sed 's/-/\\-/g')" "$manual"
+}
+check "the manual page names the installed launcher" manual_names "$work/pre fix's \$1/games/mancala"
+check "the manual page names the installed data folder" manual_names "$work/pre fix's \$1/share/mancala/"
 
 check "desktop-file-validate passes the menu entry" \
     desktop-file-validate "$prefix/share/applications/mancala.desktop"
@@ -70,19 +75,19 @@ metainfo_is_valid() {
 check "appstreamcli passes the metadata" metainfo_is_valid
 check "the metadata gives this version" grep -q "<release version=\"$version\" " "$metainfo"
 manual_is_clean() {
-    groff -man -Tutf8 -ww -z "$prefix/share/man/man6/mancala.6" 2>"$work/groff.log" && [ ! -s "$work/groff.log" ] ||
+    groff -man -Tutf8 -ww -z "$manual" 2>"$work/groff.log" && [ ! -s "$work/groff.log" ] ||
         { cat "$work/groff.log" >&2; return 1; }
 }
 check "the manual page formats without a warning" manual_is_clean
-check "the manual page gives this version" grep -q "\"mancala $version\"" "$prefix/share/man/man6/mancala.6"
+check "the manual page gives this version" grep -q "\"mancala $version\"" "$manual"
 
 # Under DESTDIR the files land below it, and still name the prefix alone.
 destdir_install() {
     install_into /opt/mancala-test "$work/stage" || return 1
     installed_files "$build/data" | sed 's|^|opt/mancala-test/|' >"$work/expected-staged"
     files_under "$work/stage" | diff "$work/expected-staged" - >&2 &&
-    grep -qxF "program='/opt/mancala-test/lib/mancala/mancala'" "$work/stage/opt/mancala-test/bin/mancala" &&
-    grep -qxF 'Exec="/opt/mancala-test/bin/mancala"' "$work/stage/opt/mancala-test/share/applications/mancala.desktop"
+    grep -qxF "program='/opt/mancala-test/lib/mancala/mancala'" "$work/stage/opt/mancala-test/games/mancala" &&
+    grep -qxF 'Exec="/opt/mancala-test/games/mancala"' "$work/stage/opt/mancala-test/share/applications/mancala.desktop"
 }
 check "an install under DESTDIR lies below it and names the prefix alone" destdir_install
 
@@ -104,9 +109,9 @@ mkdir -p "$work/elsewhere" "$work/player one"
 launch() {
     rm -f "$work/started"
     if [ $# -ge 2 ]; then
-        (cd "$work/elsewhere" && env HOME="$1" XDG_DATA_HOME="$2" "$prefix/bin/mancala" 2>"$work/said")
+        (cd "$work/elsewhere" && env HOME="$1" XDG_DATA_HOME="$2" "$prefix/games/mancala" 2>"$work/said")
     else
-        (cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$1" "$prefix/bin/mancala" 2>"$work/said")
+        (cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$1" "$prefix/games/mancala" 2>"$work/said")
     fi
     status=$?
 }

@@ -3,7 +3,8 @@
 # the program need: the layout, the launcher entry, the start script, the icon
 # and every data file; then reads the program's ELF for what the console's own
 # loader, C library (glibc 2.3, old ARM ABI) and SDL 1.2 accept, and checks
-# the stand-in C library in WIZ_ROOT against facts of glibc's own maps.
+# that the stand-ins in WIZ_ROOT let a program link only to what the
+# console's libraries exported.
 # DATA_DIR holds the data files as the build stages them.
 #
 # usage: tests/package/wiz_package_test.sh PACKAGE.zip WIZ_ROOT DATA_DIR
@@ -157,40 +158,98 @@ cpu_is_v5te_at_most() {
 }
 check "the program needs no processor beyond ARMv5TE" cpu_is_v5te_at_most
 
-# Every function that SDL 1.2's public headers declare, in any configuration.
-cat /usr/include/SDL/*.h | tr '\n' ' ' | grep -o 'SDLCALL[[:space:]]*SDL_[A-Za-z0-9_]*[[:space:]]*(' |
-    sed 's/SDLCALL[[:space:]]*//; s/[[:space:]]*(//' | sort -u >"$work/sdl-api"
-imports_are_glibc_or_sdl12() {
-    [ -s "$work/sdl-api" ] || return 1
+# The program carries no debugging sections and no static symbol table: its
+# dynamic symbols are all the console's loader reads.
+no_debug_sections() {
+    readelf -W -S "$program" >"$work/sections" 2>&1 || return 1
+    grep -q ' \.dynsym ' "$work/sections" || return 1
+    if grep -E ' \.(debug_[a-z_]*|symtab|strtab) ' "$work/sections"; then
+        return 1
+    fi
+}
+check "the program has no debugging sections or static symbol table, but its dynamic symbols" no_debug_sections
+
+# ---- The stand-ins: what the console's libraries exported ---------------------
+# Each stand-in's exports, one "name@@VERSION" (or the bare name of SDL's) a line.
+exported() {
+    readelf -W --dyn-syms "$@" | awk '$7 != "UND" && $8 != "" { print $8 }' | sort -u
+}
+exported "$wiz_root/lib/libc.so.6" "$wiz_root/lib/libm.so.6" >"$work/glibc-exports"
+exported "$wiz_root/lib/libSDL-1.2.so.0" >"$work/sdl-exports"
+
+# The program binds no name outside them: each glibc import at a default
+# version of the C or maths library's stand-in, each other one in SDL's.
+imports_are_in_the_stand_ins() {
+    [ -s "$work/glibc-exports" ] && [ -s "$work/sdl-exports" ] || return 1
     awk '$2 == "UND" && $3 != "" { print $3 }' "$work/symbols" | while read -r s; do
         case $s in
-            *@GLIBC_*) ;;
-            SDL_*) grep -qx "$s" "$work/sdl-api" || { echo "  not in SDL 1.2: $s" >&2; return 1; } ;;
-            *) echo "  neither glibc's nor SDL's: $s" >&2; return 1 ;;
+            *@GLIBC_*) grep -qx "${s%%@*}@@${s#*@}" "$work/glibc-exports" ||
+                { echo "  not a default of the C or maths library: $s" >&2; return 1; } ;;
+            *@*) echo "  of an unknown library: $s" >&2; return 1 ;;
+            *) grep -qx "$s" "$work/sdl-exports" || { echo "  not in SDL 1.2: $s" >&2; return 1; } ;;
         esac
     done
 }
-check "every function the program imports is glibc's (versioned) or in SDL 1.2's API" imports_are_glibc_or_sdl12
+check "every name the program imports is a default of the C or maths library's stand-in, or SDL's" \
+    imports_are_in_the_stand_ins
 
-# ---- The stand-in C library against glibc's maps ------------------------------
-# Where glibc 2.3 had a symbol, at which node (glibc's own lists for the ports
-# of that time agree), and what it did not have at all.
-stand_in_agrees_with_glibc() {
-    readelf -W --dyn-syms "$wiz_root/lib/libc.so.6" "$wiz_root/lib/libm.so.6" >"$work/stand-ins" 2>&1 || return 1
-    for binding in fopen@@GLIBC_2.1 fclose@@GLIBC_2.1 fdopen@@GLIBC_2.1 __libc_start_main@@GLIBC_2.0 \
-        __xstat@@GLIBC_2.0 __cxa_atexit@@GLIBC_2.1.3 __ctype_b_loc@@GLIBC_2.3 realpath@@GLIBC_2.3 \
-        nftw@@GLIBC_2.3.3 regexec@@GLIBC_2.3.4 sched_setaffinity@@GLIBC_2.3.4 \
-        pthread_cond_wait@@GLIBC_2.3.2 __errno_location@@GLIBC_2.0 stdout@@GLIBC_2.0 pow@@GLIBC_2.0; do
-        grep -q " $binding\$" "$work/stand-ins" || { echo "  missing: $binding" >&2; return 1; }
-    done
-    # Newer than 2.3, or in libpthread and libdl then.
-    for name in stat fstat __isoc99_sscanf __stack_chk_fail pthread_create dlopen; do
-        if grep -q " $name@" "$work/stand-ins"; then
-            echo "  should be absent: $name" >&2
-            return 1
-        fi
-    done
+# A probe that calls NAME, linked by lld against the stand-ins alone as the
+# program is: the version it binds NAME at, or "no-link".
+probe_binding() {
+    printf 'void %s(void);\nvoid probe(void) { %s(); }\n' "$1" "$1" >"$work/link-probe.c"
+    rm -f "$work/link-probe"
+    clang --target=armv5te-unknown-linux-gnu -mabi=apcs-gnu -mfloat-abi=soft -mcpu=arm926ej-s -fno-pic \
+        -fno-builtin -c "$work/link-probe.c" -o "$work/link-probe.o" || { echo "no-compile"; return; }
+    if ld.lld -e probe --hash-style=sysv -o "$work/link-probe" "$work/link-probe.o" -L"$wiz_root/lib" -lc -lm -lSDL \
+        2>"$work/link-probe.log"; then
+        readelf -W --dyn-syms "$work/link-probe" | awk -v n="$1" '$7 == "UND" && index($8 "@", n "@") == 1 { print $8 }'
+    else
+        echo "no-link"
+    fi
 }
-check "the stand-in C library binds as glibc 2.3 did (fopen and fclose at GLIBC_2.1, ...)" stand_in_agrees_with_glibc
+# Each name with what a probe calling it gets: what the console's libraries
+# had binds at its default version there (the old ARM port's GLIBC_2.2 for
+# getrlimit); what glibc 2.3 left to librt, libpthread, libdl or libresolv,
+# had only as a compat symbol or gained later, and what SDL 1.2 does not
+# export (a macro for snprintf there, a name of its insides), does not link.
+probes_bind_as_the_console() {
+    while read -r callee expected; do
+        got=$(probe_binding "$callee")
+        [ "$got" = "$expected" ] || { echo "  $callee: $got, not $expected" >&2; return 1; }
+    done <<EOF
+fopen fopen@GLIBC_2.1
+__cxa_atexit __cxa_atexit@GLIBC_2.1.3
+realpath realpath@GLIBC_2.3
+regexec regexec@GLIBC_2.3.4
+pthread_cond_wait pthread_cond_wait@GLIBC_2.3.2
+getrlimit getrlimit@GLIBC_2.2
+setrlimit setrlimit@GLIBC_2.2
+getrlimit64 getrlimit64@GLIBC_2.2
+readdir64 readdir64@GLIBC_2.2
+scandir64 scandir64@GLIBC_2.2
+__xstat64 __xstat64@GLIBC_2.2
+pow pow@GLIBC_2.0
+SDL_PollEvent SDL_PollEvent
+SDL_revcpy SDL_revcpy
+clock_gettime no-link
+timer_create no-link
+pthread_sigmask no-link
+pthread_atfork no-link
+pthread_getattr_np no-link
+pthread_create no-link
+dlopen no-link
+__res_query no-link
+__dn_expand no-link
+atexit no-link
+__ctype_b no-link
+stat no-link
+__isoc99_sscanf no-link
+__stack_chk_fail no-link
+SDL_snprintf no-link
+X11_KeyToUnicode no-link
+EOF
+}
+check "probes link against the stand-ins only to what the console had (clock_gettime does not link)" \
+    probes_bind_as_the_console
 
 summary wiz-package

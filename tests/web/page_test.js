@@ -28,6 +28,18 @@ const framesDir = path.join(work, 'frames');
 fs.mkdirSync(framesDir);
 childProcess.execFileSync(referenceTool, [dataDir, framesDir], {
     env: {...process.env, SDL_VIDEODRIVER: 'dummy'}, stdio: 'inherit'});
+// The menu's items in order, each with its touch box.
+const menuItems = fs.readFileSync(path.join(framesDir, 'menu.txt'), 'utf8').split('\n').filter(Boolean)
+    .map(function (line) {
+        const [x1, y1, x2, y2, ...label] = line.split(' ');
+        return {x1: +x1, y1: +y1, x2: +x2, y2: +y2, label: label.join(' ').replace(/[ :]+$/, '')};
+    });
+function menuItem(label) {
+    const index = menuItems.findIndex(function (item) { return item.label === label; });
+    if (index < 0)
+        throw new Error('the menu has no item "' + label + '"');
+    return {index: index, ...menuItems[index]};
+}
 const references = {};   // name: {pixels (base64), blended}
 for (const line of fs.readFileSync(path.join(framesDir, 'index.txt'), 'utf8').split('\n').filter(Boolean)) {
     const [name, blended] = line.split(' ');
@@ -199,11 +211,10 @@ async function mouseTap(page, x, y) {
     const p = await gamePoint(page, x, y);
     await page.mouse.click(p.x, p.y, {delay: TAP_HOLD_MS});
 }
-// The middle of menu item i's row (the rows are 10 pixels, a gap after
-// "Save Screenshot", "Help" and "Save config").
-function menuRow(item) {
-    const gaps = [4, 5, 9].filter(function (g) { return g < item; }).length;
-    return 15 + 10 * item + 10 * gaps + 5;
+// A finger on the middle of a menu item's touch box.
+async function tapMenuItem(page, label) {
+    const item = menuItem(label);
+    await fingerTap(page, (item.x1 + item.x2) >> 1, (item.y1 + item.y2) >> 1);
 }
 
 async function textOf(page, selector) {
@@ -283,16 +294,16 @@ async function play(browser, url) {
     //    it into the browser's storage.
     await press(page, 'Escape');
     await waitForScreen(page, 'menu', 'Escape in the game');
-    await fingerTap(page, 20, menuRow(3));
+    await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'menu-level', 'a finger on "Level"');
-    await fingerTap(page, 20, menuRow(9));
+    await tapMenuItem(page, 'Save config');
     await waitForScreen(page, 'menu-saving', 'a finger on "Save config"');
     await waitForScreen(page, 'menu-saved', 'the message gone');
     await waitForText(page, '#kept-list', 'mancala.cfg', 'the settings saved');
 
     // 4. A screenshot, chosen with the keys: the game's PNG offered as a
     //    download, the same picture as the canvas.
-    for (let i = 0; i < 5; ++i)
+    for (let i = menuItem('Save config').index; i > menuItem('Save Screenshot').index; --i)
         await press(page, 'ArrowUp');
     await press(page, 'KeyB');
     await waitForText(page, '#shots', 'screenshot_0.png', 'the screenshot saved');
@@ -315,7 +326,7 @@ async function play(browser, url) {
     // 5. Exit by finger, confirmed with X: the page says the program ended
     //    with status 0 and offers to start again.
     await press(page, 'Escape');
-    await fingerTap(page, 20, menuRow(10));
+    await tapMenuItem(page, 'Exit');
     await waitForScreen(page, 'menu-exit', 'a finger on "Exit"');
     await press(page, 'KeyX');
     await waitForText(page, '#status', 'The game has ended (exit status 0).', 'X to confirm');

@@ -1,7 +1,8 @@
 // The frames the desktop build draws for the web page's test to hold the
 // canvas against: the splash, the menu in the states the test brings it to,
 // and the board before and after a tapped move and each reply the computer
-// may choose. Each is written as NAME.rgb565, the 320x240 screen's 16-bit
+// may choose; and the menu's items with their touch boxes, one a line of
+// menu.txt ("x1 y1 x2 y2 label", the bounds included). Each is written as NAME.rgb565, the 320x240 screen's 16-bit
 // pixels in little-endian order, and its name goes on a line of index.txt,
 // followed by " blended" for a board: its stones and arrows are pictures with
 // an alpha channel, blended by SDL, whose builds may round them apart.
@@ -39,11 +40,25 @@ void write_frame(const std::string& name, bool blended = false)
     fprintf(index_file, "%s%s\n", name.c_str(), blended ? " blended" : "");
 }
 
+void write_menu_items()
+{
+    FILE* file = fopen((out_dir + "/menu.txt").c_str(), "w");
+    for (int i = 0; file && i < MENU_ITEM_COUNT; ++i) {
+        const MenuItem& item = menu_items[i];
+        fprintf(file, "%d %d %d %d %s\n", item.x1, item.y1, item.x2, item.y2, item.label);
+    }
+    if (!file || fclose(file) != 0) {
+        fprintf(stderr, "web_reference_frames: cannot write menu.txt\n");
+        exit(1);
+    }
+}
+
 void write_menu(const std::string& name, int selection, int level, const char* message, Rgb colour)
 {
     menu_game_mode = game.game_mode;
     menu_game_rules = game.game_rules;
     menu_init_stones = game.init_stones;
+    menu_player_aids = player_aids;
     menu_level = level;
     menu_selection = selection;
     draw_menu();
@@ -85,6 +100,7 @@ int main(int argc, char** argv)
     draw_splash();
     write_frame("splash");
     write_menu("menu", MENU_BACK, game.level, nullptr, colour::BLACK);
+    write_menu_items();
     // A touch on "Level" steps it down from 1 to 10; "Save config" says so.
     write_menu("menu-level", MENU_LEVEL, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-saving", MENU_SAVE_CONFIG, LEVEL_MAX, "File saved !", colour::YELLOW);
