@@ -193,6 +193,22 @@ async function press(page, key) {
     await page.keyboard.press(key, {delay: 30});
 }
 
+// Some screens show before the game waits for every button to be let go
+// (after a move, the question of Exit), and a press that comes meanwhile is
+// only waited out, showing nothing: the key again until a new frame shows or
+// the program ends.
+async function pressUntilSomethingShows(page, key) {
+    for (let tries = 0; tries < 10; ++tries) {
+        const before = await page.evaluate(function () { return window.probe.frames.length; });
+        await press(page, key);
+        const shown = await page.waitForFunction(function (n) {
+            return window.probe.frames.length > n || !document.getElementById('ended').hidden;
+        }, {polling: 20, timeout: 1000}, before).then(function () { return true; }, function () { return false; });
+        if (shown)
+            return;
+    }
+}
+
 // A short touch at game pixel (x, y), by finger or by mouse.
 async function gamePoint(page, x, y) {
     const box = await page.$eval('#screen', function (c) {
@@ -292,7 +308,7 @@ async function play(browser, url) {
 
     // 3. The menu by finger: "Level" steps from 1 to 10, "Save config" saves
     //    it into the browser's storage.
-    await press(page, 'Escape');
+    await pressUntilSomethingShows(page, 'Escape');
     await waitForScreen(page, 'menu', 'Escape in the game');
     await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'menu-level', 'a finger on "Level"');
@@ -326,9 +342,10 @@ async function play(browser, url) {
     // 5. Exit by finger, confirmed with X: the page says the program ended
     //    with status 0 and offers to start again.
     await press(page, 'Escape');
+    await waitForScreen(page, 'menu-shot', 'Escape after the screenshot');
     await tapMenuItem(page, 'Exit');
     await waitForScreen(page, 'menu-exit', 'a finger on "Exit"');
-    await press(page, 'KeyX');
+    await pressUntilSomethingShows(page, 'KeyX');
     await waitForText(page, '#status', 'The game has ended (exit status 0).', 'X to confirm');
     check(await page.$eval('#ended', function (e) { return !e.hidden; }), 'the page offers to start again');
     await saveView(page, 'desktop-ended');

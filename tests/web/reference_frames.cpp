@@ -106,8 +106,10 @@ int main(int argc, char** argv)
     write_menu("menu-saving", MENU_SAVE_CONFIG, LEVEL_MAX, "File saved !", colour::YELLOW);
     write_menu("menu-saved", MENU_SAVE_CONFIG, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-read", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
-    // Exit asks to be confirmed, once a screenshot has been saved.
+    // Once a screenshot has been saved: the menu again, and Exit asking to
+    // be confirmed.
     game.screenshot_number = 1;
+    write_menu("menu-shot", MENU_SCREENSHOT, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-exit", MENU_EXIT, LEVEL_MAX, "press X to confirm !", colour::RED);
     game.screenshot_number = 0;
 
