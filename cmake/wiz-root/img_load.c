@@ -1,4 +1,4 @@
-/* SDL_image's IMG_Load and IMG_Load_RW for the Wiz root, PNG files only,
+/* SDL_image's IMG_Load, IMG_Load_RW and IMG_LoadPNG_RW for the Wiz root, PNG files only,
  * over the statically linked libpng: the console carries no SDL_image, and this is all the game
  * asks of it. The surfaces are those SDL_image 1.2 makes from the same file
  * (checked against it by tests/wiz-root):
@@ -160,6 +160,13 @@ SDL_Surface* IMG_Load_RW(SDL_RWops* source, int freesrc)
     if (freesrc)
         SDL_RWclose(source);
     return surface;
+}
+
+/* The PNG loader by name, as SDL_image offers it: the game checks a picture's
+ * bytes and then asks for this one, so that no other format is ever tried. */
+SDL_Surface* IMG_LoadPNG_RW(SDL_RWops* source)
+{
+    return source ? load_png(source) : NULL;
 }
 
 SDL_Surface* IMG_Load(const char* file)

@@ -16,9 +16,6 @@
 
 namespace {
 const char CONFIG_FILE[] = "./mancala.cfg";
-// The new settings are written here first and renamed over the old file only
-// once they are safely on disk.
-const char CONFIG_TEMP_FILE[] = "./mancala.cfg.tmp";
 constexpr int LINE_BUFFER = 512;
 
 struct SettingKey {
@@ -99,10 +96,10 @@ int load_config()
 }
 
 // Writes the five settings. The old file is replaced only when the new one
-// has been written, flushed, synced and closed without error; on any failure
-// the result is 1, the temporary file is removed and the old file is left as
-// it was. A read-only settings file or a folder that cannot be written gives
-// 1 and changes nothing.
+// has been written, flushed, synced and closed without error under a
+// temporary name of its own; on any failure the result is 1, the temporary
+// file is removed and the old file is left as it was. A read-only settings
+// file or a folder that cannot be written gives 1 and changes nothing.
 int save_config()
 {
     struct stat old;
@@ -110,7 +107,8 @@ int save_config()
     if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
         return 1;
 
-    FILE* file = create_new_file(CONFIG_TEMP_FILE, 0666);
+    ReplacingFile replacing;
+    FILE* file = start_replacing(&replacing, CONFIG_FILE, 0666);
     if (!file)
         return 1;
     // Keep the old file's permissions where the file system allows it (a
@@ -120,13 +118,5 @@ int save_config()
     bool ok = true;
     for (const SettingKey& s : SETTING_KEYS)
         ok = ok && fprintf(file, "%s=%d\n", s.key, int(*s.field)) > 0;
-    ok = ok && fflush(file) == 0;
-    ok = ok && fsync(fileno(file)) == 0;
-    ok = fclose(file) == 0 && ok;
-    ok = ok && rename_into_place(CONFIG_TEMP_FILE, CONFIG_FILE) == 0;
-    if (!ok) {
-        remove(CONFIG_TEMP_FILE);
-        return 1;
-    }
-    return 0;
+    return finish_replacing(&replacing, ok);
 }

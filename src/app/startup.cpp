@@ -108,5 +108,6 @@ void run_startup(int, char**)
     }
     install_game_view();
     set_defaults();
+    continue_screenshot_numbers();
     run_game_loop();
 }

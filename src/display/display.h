@@ -79,3 +79,5 @@ void draw_game();
 // ---- Screenshot -------------------------------------------------------------------------
 void save_screenshot();
 void write_screen_png(const char* path);
+// At start-up: the next number goes on after the newest screenshot saved.
+void continue_screenshot_numbers();

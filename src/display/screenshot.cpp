@@ -9,7 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 void save_screenshot()
 {
@@ -18,6 +18,44 @@ void save_screenshot()
     if (++game.screenshot_number > 9)
         game.screenshot_number = 0;
     write_screen_png(path);
+}
+
+// The number after the newest screenshot of ./scr, so that a new run goes on
+// round the ring instead of writing over the shots of the last one. Only the
+// game's own names count, as regular files; the newest is the one with the
+// latest modification time. Times can tie (a FAT card keeps them to two
+// seconds): of the tied numbers, the one at the end of their run round the
+// ring is the newest. No screenshot: 0.
+void continue_screenshot_numbers()
+{
+    int64_t newest_seconds = 0;
+    long newest_nanoseconds = 0;
+    unsigned tied = 0;   // a bit for each number of the newest time
+    for (int n = 0; n <= 9; ++n) {
+        char path[64];
+        snprintf(path, sizeof path, "./scr/screenshot_%d.png", n);
+        struct stat st;
+        if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int64_t seconds = st.st_mtim.tv_sec;
+        const long nanoseconds = st.st_mtim.tv_nsec;
+        if (tied == 0 || seconds > newest_seconds ||
+            (seconds == newest_seconds && nanoseconds > newest_nanoseconds)) {
+            newest_seconds = seconds;
+            newest_nanoseconds = nanoseconds;
+            tied = 0;
+        }
+        if (seconds == newest_seconds && nanoseconds == newest_nanoseconds)
+            tied |= 1u << n;
+    }
+    game.screenshot_number = 0;
+    for (int n = 9; n >= 0; --n) {
+        const int next = (n + 1) % 10;
+        if ((tied >> n & 1) && !(tied >> next & 1)) {
+            game.screenshot_number = next;
+            return;
+        }
+    }
 }
 
 namespace {
@@ -77,24 +115,14 @@ bool write_png_to(FILE* file)
 }
 }  // namespace
 
-// The picture is written under a temporary name beside the final one and
-// renamed into place only once libpng, the flush, the sync and the close have
-// all succeeded, so a full card or any other failure leaves no broken file:
-// the partial one is removed and an earlier picture of that name stays as it
-// was. Nothing tells the caller either way.
+// The picture is written under a temporary name of its own beside the final
+// one and renamed into place only once libpng, the flush, the sync and the
+// close have all succeeded, so a full card or any other failure leaves no
+// broken file: the partial one is removed and an earlier picture of that name
+// stays as it was. Nothing tells the caller either way.
 void write_screen_png(const char* path)
 {
-    char temporary[160];
-    if (snprintf(temporary, sizeof temporary, "%s.tmp", path) >= int(sizeof temporary))
-        return;
-    FILE* const file = create_new_file(temporary, 0666);
-    if (!file)
-        return;
-    if (write_png_to(file) && fflush(file) == 0 && fsync(fileno(file)) == 0) {
-        if (fclose(file) == 0 && rename_into_place(temporary, path) == 0)
-            return;
-    } else {
-        fclose(file);
-    }
-    unlink(temporary);
+    ReplacingFile replacing;
+    if (FILE* file = start_replacing(&replacing, path, 0666))
+        finish_replacing(&replacing, write_png_to(file));
 }

@@ -21,6 +21,7 @@ constexpr int MAX_SCALE = 8;
 SDL_Surface* window = nullptr;      // the window's surface, scale times larger
 SDL_Surface* converted = nullptr;   // the game's pixels in the window's format, when they differ
 int scale = 1;
+bool hidden_video_allowed = false;
 
 // The frame the window shows, so that an unchanged frame is not presented
 // again: the menu and the help viewer redraw about every 150 ms while nothing
@@ -87,20 +88,32 @@ void scale_into_window(const SDL_Surface* source)
 }
 }  // namespace
 
+void platform_allow_hidden_video(int allowed)
+{
+    hidden_video_allowed = allowed != 0;
+}
+
 SDL_Surface* platform_open_screen()
 {
     // Without a display SDL falls back to drawing off screen, where nobody
-    // would ever see the game: that is no display at all.
+    // would ever see the game: that is no display at all. A driver that shows
+    // nothing, asked for by name, is refused alike (but for the tests).
     char driver[32];
-    if (SDL_VideoDriverName(driver, sizeof driver) && strcmp(driver, "offscreen") == 0) {
-        SDL_SetError("no display found");
-        return nullptr;
+    if (SDL_VideoDriverName(driver, sizeof driver)) {
+        if (strcmp(driver, "offscreen") == 0) {
+            SDL_SetError("no display found");
+            return nullptr;
+        }
+        if (!hidden_video_allowed && (strcmp(driver, "dummy") == 0 || strcmp(driver, "evdev") == 0)) {
+            SDL_SetError("the video driver %s shows nothing", driver);
+            return nullptr;
+        }
     }
     scale = choose_scale();
     SDL_WM_SetCaption("Mancala", "Mancala");
     // The icon must be set before the window opens; without it the window
     // simply carries none. SDL keeps a copy of its own.
-    if (SDL_Surface* icon = load_picture("./icon.png")) {
+    if (SDL_Surface* icon = load_picture("./icon.png", ICON_MAX_SIDE)) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }

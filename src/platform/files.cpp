@@ -1,12 +1,11 @@
 // The files the game reads and writes. It reads only regular files, opened so
 // that the open itself never waits (a FIFO or a device named like one of the
-// game's files counts as missing), and it writes new files only under names
-// it has just made sure are its own.
+// game's files counts as missing), and it writes a file whole under a name of
+// its own before renaming it into place.
 #include "platform/platform.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,40 +33,79 @@ FILE* open_regular_file(const char* path, const char* mode)
     return file;
 }
 
-FILE* create_new_file(const char* path, mode_t permissions)
+namespace {
+// The folder of path: what lies before its last '/', or ".".
+void folder_of(const char* path, char* folder, size_t size)
 {
-    // Whatever stands under the name (a file left by a write that was cut
-    // short, or a link someone put there) goes first; then the name must be
-    // new, so a link made in between is not followed either.
-    unlink(path);
-    const int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, permissions);
+    const char* slash = strrchr(path, '/');
+    if (!slash) {
+        snprintf(folder, size, ".");
+        return;
+    }
+    const int length = slash == path ? 1 : int(slash - path);
+    snprintf(folder, size, "%.*s", length, path);
+}
+
+// Syncs the folder of path, so that a rename in it is on disk.
+void sync_folder(const char* path)
+{
+    char folder[256];
+    folder_of(path, folder, sizeof folder);
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_NOCTTY);
     if (fd < 0)
-        return nullptr;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(path);
-    }
-    return file;
+        return;
+    (void)fsync(fd);
+    close(fd);
 }
 
-int rename_into_place(const char* temporary, const char* path)
+// How many names a save tries before it gives up: each taken one is
+// another's (a file left by a copy of the game that was cut short, a link
+// someone put there), and stays.
+constexpr int TEMPORARY_NAME_TRIES = 100;
+}  // namespace
+
+FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions)
 {
-    if (rename(temporary, path) != 0)
-        return -1;
-    platform_file_saved(path);
-    return 0;
+    replacing->file = nullptr;
+    replacing->path = path;
+    const long pid = long(getpid());
+    for (int n = 0; n < TEMPORARY_NAME_TRIES; ++n) {
+        const int length = snprintf(replacing->temporary, sizeof replacing->temporary, "%s.%ld-%d.tmp",
+                                    path, pid, n);
+        if (length < 0 || length >= int(sizeof replacing->temporary))
+            return nullptr;
+        // O_EXCL: the name must be new, and a link under it is not followed.
+        const int fd = open(replacing->temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY,
+                            permissions);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        replacing->file = fdopen(fd, "wb");
+        if (!replacing->file) {
+            close(fd);
+            unlink(replacing->temporary);
+        }
+        return replacing->file;
+    }
+    return nullptr;
 }
 
-SDL_Surface* load_picture(const char* path)
+int finish_replacing(ReplacingFile* replacing, bool written)
 {
-    FILE* file = open_regular_file(path, "rb");
-    if (!file)
-        return nullptr;
-    SDL_RWops* source = SDL_RWFromFP(file, 1);   // closes the file when done
-    if (!source) {
-        fclose(file);
-        return nullptr;
+    if (!replacing->file)
+        return 1;
+    bool ok = written && fflush(replacing->file) == 0 && fsync(fileno(replacing->file)) == 0;
+    ok = fclose(replacing->file) == 0 && ok;
+    replacing->file = nullptr;
+    if (ok && rename(replacing->temporary, replacing->path) == 0) {
+        // The file has its name now, whatever the folder's sync gives: a
+        // failure there cannot take the rename back.
+        sync_folder(replacing->path);
+        platform_file_saved(replacing->path);
+        return 0;
     }
-    return IMG_Load_RW(source, 1);
+    unlink(replacing->temporary);
+    return 1;
 }

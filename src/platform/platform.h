@@ -1,6 +1,7 @@
 // The few seams that differ between the handheld, the desktop and tests:
 // time and sleep, the window, the key table, and the way out.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <sys/types.h>
@@ -63,16 +64,43 @@ void set_clock_hooks(const ClockHooks* hooks);
 // Opens path for reading only when it is a regular file (or a link to one),
 // without the open ever waiting; null otherwise, as for a missing file.
 FILE* open_regular_file(const char* path, const char* mode);
-// Creates path as a new file for writing ("wb"): whatever stood under the
-// name is removed first, and neither an existing file nor a link is ever
-// written through. Null when it cannot be made.
-FILE* create_new_file(const char* path, mode_t permissions);
-// Renames a new file, written whole under its temporary name, over path, and
-// tells the back end that path holds a saved file (platform_file_saved).
-// rename's result: 0, or -1 when the old file stays as it was.
-int rename_into_place(const char* temporary, const char* path);
-// A PNG picture loaded from a regular file; null when there is none.
-SDL_Surface* load_picture(const char* path);
+// A file written whole before it takes its name: it is written under a
+// temporary name of its own in the same folder, made exclusively (never
+// through a link, never over another's file, so two copies of the game
+// saving at once each write their own), and renamed over the final name only
+// once it is complete and on disk; then the folder is synced.
+struct ReplacingFile {
+    FILE* file;              // where to write; null when no temporary file could be made
+    const char* path;        // the final name
+    char temporary[256];     // "PATH.PID-N.tmp"
+};
+// Makes the temporary file for path and gives its stream ("wb"), or null.
+FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions);
+// Flushes, syncs and closes the temporary file and, when written says the
+// caller's writing succeeded and every step does too, renames it over the
+// final name (0: the file has landed), syncs the folder and tells the back
+// end (platform_file_saved). Otherwise the temporary file is removed and the
+// final name left as it was: 1.
+int finish_replacing(ReplacingFile* replacing, bool written);
+
+// ---- Pictures -----------------------------------------------------------------
+// The largest picture the game takes, in either direction, and the largest icon.
+constexpr int PICTURE_MAX_SIDE = 1024;
+constexpr int ICON_MAX_SIDE = 256;
+// The largest picture file read at all: more than any picture of that size needs.
+constexpr long PICTURE_MAX_BYTES = 16L << 20;
+// Whether the bytes are a PNG file the game may hand to a decoder: the PNG
+// signature, then whole chunks with right CRCs up to an IEND within the
+// bytes, the first an IHDR of at most max_side x max_side pixels. Nothing
+// else is ever decoded, so no decoder sees another format, a file cut short
+// or a picture too large for the game's memory.
+bool picture_bytes_usable(const uint8_t* bytes, size_t size, int max_side);
+// The picture the bytes hold, decoded as PNG when they are usable; null
+// otherwise, as for a missing picture.
+SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side);
+// The PNG picture in a regular file, read whole and decoded from memory;
+// null when there is none or it is not usable.
+SDL_Surface* load_picture(const char* path, int max_side = PICTURE_MAX_SIDE);
 
 // ---- The way out ------------------------------------------------------------
 // SDL_Quit, then exit(status), which runs the exit handlers.
@@ -84,8 +112,13 @@ SDL_Surface* load_picture(const char* path);
 extern const uint32_t IDLE_SLICE_US;
 // Opens the display and returns the screen surface the game draws into
 // (null when the video mode cannot be set). The handheld's is the real screen;
-// the desktop's is presented integer-scaled in a larger window.
+// the desktop's is presented integer-scaled in a larger window, and never on
+// a video driver that shows nothing (dummy, offscreen), where a player would
+// wait for a window that never comes.
 SDL_Surface* platform_open_screen();
+// The tests' own switch: lets the desktop open its screen on SDL's dummy
+// video driver (1) or not (0, as at start). Nothing in the game calls it.
+void platform_allow_hidden_video(int allowed);
 // Presents the finished frame of the game's surface; the library's result.
 int platform_present(SDL_Surface* screen);
 // Whether the mouse pointer is shown: hidden on the handheld, shown on the

@@ -28,6 +28,11 @@ uint16_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
 bool shown_valid = false;
 }  // namespace
 
+// The page's video driver is SDL's dummy one, always.
+void platform_allow_hidden_video(int)
+{
+}
+
 // The dummy video driver's screen: 320x240 in 5-6-5, rows 640 bytes apart.
 SDL_Surface* platform_open_screen()
 {

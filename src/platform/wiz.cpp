@@ -8,6 +8,11 @@
 // The handheld's kernel sleeps in ticks of about 10 ms, so no rest is shorter.
 const uint32_t IDLE_SLICE_US = 10000;
 
+// The handheld has one screen, whatever driver SDL names for it.
+void platform_allow_hidden_video(int)
+{
+}
+
 SDL_Surface* platform_open_screen()
 {
     return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, 0);

@@ -137,7 +137,7 @@ TEST_F(SettingsFile, SavingWritesTheFiveLinesAndReadsBackTheSame)
     for (const Settings& s : saved) {
         set(s);
         ASSERT_EQ(save_config(), 0);
-        EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
+        EXPECT_EQ(temporary_files(dir.path), "");
         set(PRESET);
         load_config();
         EXPECT_TRUE(same(current(), s));
@@ -214,7 +214,6 @@ TEST_F(SettingsFile, AFailedSaveGivesOneAndLeavesTheOldFileAsItWas)
             continue;   // changing owners needs root
         chmod(dir.path.c_str(), 0700);
         remove("mancala.cfg");
-        remove("mancala.cfg.tmp");
         if (c.old_file) {
             write_file(cfg(), old_contents);
             chmod(cfg().c_str(), c.file_mode);
@@ -242,38 +241,42 @@ TEST_F(SettingsFile, AFailedSaveGivesOneAndLeavesTheOldFileAsItWas)
             ASSERT_EQ(stat(cfg().c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, c.file_mode);
         }
-        EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
+        EXPECT_EQ(temporary_files(dir.path), "");
     }
     if (root) {
         ASSERT_EQ(chown(dir.path.c_str(), 0, 0), 0);
     }
 }
 
-// A file left under the temporary name, or a link put there, is replaced by
-// the game's own new file: nothing is written through the link.
+// A link put under the temporary name that the save tries first, or another
+// copy's file there, is passed by: the game writes under a name of its own,
+// nothing is written through the link, and what stood there stays.
 TEST_F(SettingsFile, SavingNeverWritesThroughWhatStandsUnderTheTemporaryName)
 {
     const std::string victim = dir.file("victim");
+    const std::string first_name = cfg() + "." + std::to_string(getpid()) + "-0.tmp";
     for (bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a stale file");
+        SCOPED_TRACE(link ? "a link" : "another's file");
         write_file(victim, "someone else's\n");
         chmod(victim.c_str(), 0640);
-        remove("mancala.cfg.tmp");
+        remove(first_name.c_str());
         if (link) {
-            ASSERT_EQ(symlink(victim.c_str(), "mancala.cfg.tmp"), 0);
+            ASSERT_EQ(symlink(victim.c_str(), first_name.c_str()), 0);
         } else {
-            write_file(dir.file("mancala.cfg.tmp"), "left over\n");
+            write_file(first_name, "another copy's, half written\n");
         }
         ASSERT_EQ(save_config(), 0);
         EXPECT_EQ(read_file(victim), "someone else's\n");
         struct stat st;
         ASSERT_EQ(stat(victim.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, 0640u);
-        EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
+        EXPECT_EQ(read_file(first_name), link ? "someone else's\n" : "another copy's, half written\n");
+        EXPECT_EQ(temporary_files(dir.path), link ? "" : "mancala.cfg." + std::to_string(getpid()) + "-0.tmp ");
         EXPECT_EQ(read_file(cfg()),
                   "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n"
                   "mancala_player_aids=1\n");
     }
+    remove(first_name.c_str());
 }
 
 // Anything but a regular file under the settings' name is no settings file:
@@ -302,7 +305,7 @@ TEST_F(SettingsFile, ASettingsFileThatIsAFolderCannotBeReplaced)
 {
     ASSERT_EQ(mkdir("mancala.cfg", 0755), 0);
     EXPECT_EQ(save_config(), 1);
-    EXPECT_FALSE(file_exists(dir.file("mancala.cfg.tmp")));
+    EXPECT_EQ(temporary_files(dir.path), "");
     EXPECT_EQ(load_config(), 0);
     EXPECT_TRUE(same(current(), PRESET));
 }

@@ -13,6 +13,8 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -120,6 +122,54 @@ TEST_F(Screenshot, NumbersRunFromZeroToNineThenZeroAgain)
     EXPECT_FALSE(file_exists(dir.file("scr/screenshot_10.png")));
 }
 
+// A new run goes on after the newest shot of the last ones, by modification
+// time; a tie goes to the end of its run round the ring (a FAT card keeps
+// times to two seconds). Only the game's own names, as regular files, count.
+TEST_F(Screenshot, ANewRunGoesOnAfterTheNewestShot)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> shots;   // number, seconds after the first
+        int next;
+    } cases[] = {
+        {"no shot", {}, 0},
+        {"the first four", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, 4},
+        {"the ring gone round", {{2, 0}, {9, 7}, {0, 8}, {1, 9}, {3, 1}}, 2},
+        {"the last number newest", {{0, 0}, {9, 5}}, 0},
+        {"numbers out of order in time", {{5, 9}, {6, 1}, {7, 2}}, 6},
+        {"a tie", {{6, 0}, {7, 4}, {8, 4}}, 9},
+        {"a tie across the end of the ring", {{8, 0}, {9, 4}, {0, 4}}, 1},
+        {"all ten at one time", {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}, 0},
+    };
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    WorkingDir cwd(dir.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(system("rm -rf scr/*"), 0);
+        for (const auto& shot : c.shots) {
+            const std::string path = "scr/screenshot_" + std::to_string(shot.first) + ".png";
+            write_file(path, "a shot");
+            const struct timespec times[2] = {{1000000000 + shot.second, 0}, {1000000000 + shot.second, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        // Newer than every shot, and none of the game's shots.
+        write_file("scr/screenshot_10.png", "not one of the ring");
+        write_file("scr/screenshot_4.png.1-0.tmp", "a partial file");
+        mkdir("scr/screenshot_5.png.d", 0755);
+        game.screenshot_number = 7;
+        continue_screenshot_numbers();
+        EXPECT_EQ(game.screenshot_number, c.next);
+    }
+    // A link is no shot of the game's, however new it is.
+    ASSERT_EQ(system("rm -rf scr/*"), 0);
+    write_file("scr/screenshot_2.png", "a shot");
+    ASSERT_EQ(symlink("screenshot_2.png", "scr/screenshot_6.png"), 0);
+    const struct timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "scr/screenshot_2.png", old, 0), 0);
+    continue_screenshot_numbers();
+    EXPECT_EQ(game.screenshot_number, 3);
+}
+
 TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenButTheNumberAdvances)
 {
     WorkingDir cwd(dir.path);
@@ -205,7 +255,7 @@ TEST_F(Screenshot, AShotThatDoesNotFitLeavesNoBrokenFile)
             said += "a file stays open; ";
         if (read_file(dir.file("scr/screenshot_0.png")) != earlier)
             said += "the earlier shot changed; ";
-        if (file_exists(dir.file("scr/screenshot_0.png.tmp")))
+        if (!temporary_files(dir.file("scr")).empty())
             said += "a partial file is left; ";
         if (game.screenshot_number != 1)
             said += "the number did not advance; ";
@@ -221,9 +271,9 @@ TEST_F(Screenshot, AShotThatDoesNotFitLeavesNoBrokenFile)
     EXPECT_TRUE(read_png(dir.file("scr/screenshot_0.png"), image));
 }
 
-// Whatever stands under the shot's name or its temporary name (a FIFO that
-// would block a writer, a link to someone's file) is replaced, never written
-// into or through.
+// Whatever stands under the shot's name (a FIFO that would block a writer)
+// is replaced, and a link under the temporary name the shot tries first is
+// passed by: neither is written into or through.
 TEST_F(Screenshot, WhatStandsUnderItsNamesIsReplacedNotWrittenThrough)
 {
     ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
@@ -231,7 +281,8 @@ TEST_F(Screenshot, WhatStandsUnderItsNamesIsReplacedNotWrittenThrough)
     const std::string victim = dir.file("victim");
     write_file(victim, "someone else's\n");
     ASSERT_EQ(mkfifo(dir.file("scr/screenshot_0.png").c_str(), 0644), 0);
-    ASSERT_EQ(symlink(victim.c_str(), dir.file("scr/screenshot_1.png.tmp").c_str()), 0);
+    const std::string link = "./scr/screenshot_1.png." + std::to_string(getpid()) + "-0.tmp";
+    ASSERT_EQ(symlink(victim.c_str(), link.c_str()), 0);
     for (int n = 0; n < 2; ++n) {
         save_screenshot();
         const std::string path = dir.file("scr/screenshot_" + std::to_string(n) + ".png");
@@ -240,9 +291,10 @@ TEST_F(Screenshot, WhatStandsUnderItsNamesIsReplacedNotWrittenThrough)
         EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
         PngImage image;
         EXPECT_TRUE(read_png(path, image)) << path;
-        EXPECT_FALSE(file_exists(path + ".tmp")) << path;
     }
+    EXPECT_EQ(temporary_files(dir.file("scr")), "");
     EXPECT_EQ(read_file(victim), "someone else's\n");
+    EXPECT_EQ(read_file(link), "someone else's\n") << "the link stays";
 }
 
 }  // namespace

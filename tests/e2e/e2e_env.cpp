@@ -1,7 +1,10 @@
 // The fixture of every end-to-end test (see e2e_env.h).
 #include "e2e_env.h"
+#include "support/test_env.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +13,52 @@ int shell(const std::string& command)
 {
     return system(command.c_str());
 }
+
+// The command of the menu entry's Exec key: its one argument, with the key's
+// escapes and then the argument's quoting undone.
+std::string exec_command(const std::string& desktop_entry)
+{
+    std::istringstream lines(desktop_entry);
+    std::string line;
+    while (std::getline(lines, line) && line.rfind("Exec=", 0) != 0) {
+    }
+    std::string value;
+    for (size_t i = 5; i < line.size(); ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '\\')
+            ++i;
+        value += line[i];
+    }
+    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
+        return value;
+    std::string command;
+    for (size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == '\\')
+            ++i;
+        command += value[i];
+    }
+    return command;
+}
 }  // namespace
+
+TestInstall::TestInstall(const Xvfb& x)
+{
+    char pattern[] = "/tmp/mancala-e2e-install-XXXXXX";
+    if (!mkdtemp(pattern))
+        return;
+    base = pattern;
+    prefix = base + "/pre fix";
+    int status = -1;
+    said = run_command({MANCALA_CMAKE, "--install", MANCALA_BUILD_DIR, "--component", "mancala", "--prefix", prefix},
+                       x.display, 60000, &status);
+    if (status == 0)
+        launcher = exec_command(read_file(prefix + "/share/applications/mancala.desktop"));
+}
+
+TestInstall::~TestInstall()
+{
+    if (!base.empty() && shell("rm -rf '" + base + "'") != 0)
+        fprintf(stderr, "could not remove %s\n", base.c_str());
+}
 
 GameTest::GameTest(int screen_w, int screen_h) : x(screen_w, screen_h)
 {

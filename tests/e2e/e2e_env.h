@@ -66,6 +66,18 @@ struct GameTest : ::testing::Test {
     ~GameTest() override;
 };
 
+// The desktop install (`cmake --install`) into a prefix of its own whose name
+// needs quoting, under a temporary folder that goes with the object.
+struct TestInstall {
+    explicit TestInstall(const Xvfb& x);
+    ~TestInstall();
+    bool made() const { return !launcher.empty(); }
+    std::string base;       // the temporary folder
+    std::string prefix;     // base/"pre fix"
+    std::string launcher;   // the menu entry's command, as a desktop runs it
+    std::string said;       // what the install printed
+};
+
 // Menu rows: the y of each item's text.
 namespace menu_y {
 constexpr int MODE = 15, RULES = 25, STONES = 35, LEVEL = 45, SCREENSHOT = 55, AIDS = 65, HELP = 75,

@@ -1,27 +1,24 @@
 // The real program among hostile files and lost events: names that are FIFOs,
-// links to devices or to someone else's file, a card too full for a
-// screenshot, and a button's release lost in a storm of pointer motions.
-// Nothing may hang, nothing may be written through a link, and no broken
-// file may be left; each case plays, uses the feature and leaves through the
-// menu with status 0.
+// links to devices or to someone else's file, pictures crafted to crash,
+// hang or swamp a decoder, a card too full for a screenshot, two copies
+// saving at once, shots of an earlier run, a video driver that shows
+// nothing, and a button's release lost in a storm of pointer motions.
+// Nothing may hang or crash, nothing may be written through a link, and no
+// broken or lost file may be left; each case of the table plays, uses the
+// feature and leaves through the menu with status 0.
 #include "e2e_env.h"
+#include "support/png_io.h"
+#include "support/test_env.h"
 
 #include <cstdlib>
-#include <dirent.h>
+#include <fcntl.h>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string read_all(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 bool file_exists_in(const std::string& path)
 {
@@ -32,21 +29,6 @@ mode_t mode_of(const std::string& path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 ? st.st_mode : 0;
-}
-
-// Names in the folder that end in ".tmp": partial files left behind.
-std::string temporary_files(const std::string& folder)
-{
-    std::string found;
-    if (DIR* d = opendir(folder.c_str())) {
-        while (dirent* e = readdir(d)) {
-            const std::string name = e->d_name;
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0)
-                found += name + " ";
-        }
-        closedir(d);
-    }
-    return found;
 }
 
 constexpr const char* VICTIM_TEXT = "a file the player did not choose\n";
@@ -70,7 +52,7 @@ void make_victim(GameTest& t)
 
 void expect_victim_untouched(GameTest& t)
 {
-    EXPECT_EQ(read_all(t.file("victim")), VICTIM_TEXT);
+    EXPECT_EQ(read_file(t.file("victim")), VICTIM_TEXT);
     EXPECT_EQ(mode_of(t.file("victim")) & 07777, 0640u);
 }
 
@@ -103,27 +85,80 @@ void open_help(GameTest& t)
 }
 
 // A screenshot of the game, then back in the menu, which shows the next number.
-void take_screenshot(GameTest& t)
+void take_screenshot_numbered(GameTest& t, const char* next)
 {
     ASSERT_TRUE(t.select_menu_row(menu_y::SCREENSHOT));
     t.window->key(keys::B);
     ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
     t.window->key(keys::MENU);
     ASSERT_TRUE(t.menu_on("Save Screenshot :", menu_y::SCREENSHOT));
-    EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "1", colour::CYAN));
+    EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, next, colour::CYAN));
 }
 
+void take_screenshot(GameTest& t)
+{
+    take_screenshot_numbered(t, "1");
+}
+
+// The name a save of the running game tries first for path (relative to the
+// run folder): a link put there must be passed by.
+std::string first_temporary_name(GameTest& t, const std::string& path)
+{
+    return t.file(path + "." + std::to_string(t.game->pid) + "-0.tmp");
+}
+
+void link_victim_at_first_temporary_name(GameTest& t, const std::string& path)
+{
+    ASSERT_EQ(symlink(t.file("victim").c_str(), first_temporary_name(t, path).c_str()), 0);
+}
+
+// Pictures made to hurt a decoder. Each must be taken for a missing one.
+std::string crashing_picture()   // rows past 2^31 bytes: 2 MB on disk
+{
+    return zero_png(16383, 32772);
+}
+std::string bomb_picture()   // 2 GB once decoded, rows still below 2^31 bytes
+{
+    return zero_png(16383, 32000);
+}
+std::string ending_after_trns()   // a decoder that ignores short reads loops for ever
+{
+    return png_signature() + png_ihdr(4, 4, 8, 2) + png_chunk("tRNS", std::string(6, '\0'));
+}
+const std::string GIF(
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\xff\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00"
+    "\x00\x02\x02\x44\x01\x00;",
+    35);
+const std::string XPM = "/* XPM */\nstatic char *p[] = {\n\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"};\n";
+
+bool black_at(GameTest& t, int x, int y)
+{
+    return near(t.window->view().at(x, y), Rgb{0, 0, 0}, 0);
+}
+
+// The most memory the game has held, in kB, from its own status.
+long peak_memory_kb(GameTest& t)
+{
+    std::ifstream status("/proc/" + std::to_string(t.game->pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return atol(line.c_str() + 6);
+    return -1;
+}
+
+// Shots of an earlier run, the newest (by time) number 1, round the ring.
+constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
+
 const HostileCase CASES[] = {
-    {"SettingsTemporaryFileIsALink", true,
+    {"SettingsTemporaryFileIsALink", true, make_victim,
      [](GameTest& t) {
-         make_victim(t);
-         ASSERT_EQ(symlink(t.file("victim").c_str(), t.file("mancala.cfg.tmp").c_str()), 0);
+         link_victim_at_first_temporary_name(t, "mancala.cfg");
+         save_config(t);
      },
-     save_config,
      [](GameTest& t) {
          expect_victim_untouched(t);
-         EXPECT_EQ(read_all(t.file("mancala.cfg")), DEFAULTS);
-         EXPECT_EQ(mode_of(t.file("mancala.cfg.tmp")), 0u);
+         EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
+         EXPECT_TRUE(S_ISLNK(mode_of(first_temporary_name(t, "mancala.cfg")))) << "another's name stays";
      }},
     {"SettingsFileIsAFifo", false,
      [](GameTest& t) { ASSERT_EQ(mkfifo(t.file("mancala.cfg").c_str(), 0644), 0); },
@@ -152,16 +187,82 @@ const HostileCase CASES[] = {
          EXPECT_TRUE(S_ISREG(mode_of(t.file("scr/screenshot_0.png"))));
          EXPECT_EQ(t.saved_screenshot(0).width, 320);
      }},
-    {"ScreenshotTemporaryFileIsALink", false,
+    {"ScreenshotTemporaryFileIsALink", false, make_victim,
      [](GameTest& t) {
-         make_victim(t);
-         ASSERT_EQ(symlink(t.file("victim").c_str(), t.file("scr/screenshot_0.png.tmp").c_str()), 0);
+         link_victim_at_first_temporary_name(t, "scr/screenshot_0.png");
+         take_screenshot(t);
      },
-     take_screenshot,
      [](GameTest& t) {
          expect_victim_untouched(t);
          EXPECT_EQ(t.saved_screenshot(0).width, 320);
      }},
+    // A shot of this run goes on after the newest of the last ones, which
+    // all stay.
+    {"ScreenshotsOfAnEarlierRun", false,
+     [](GameTest& t) {
+         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
+             const std::string path = t.file("scr/screenshot_" + std::to_string(EARLIER_SHOTS[i]) + ".png");
+             ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
+             const struct timespec times[2] = {{1600000000 + long(i) * 60, 0}, {1600000000 + long(i) * 60, 0}};
+             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+         }
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "2", colour::GREY));
+         take_screenshot_numbered(t, "3");
+     },
+     [](GameTest& t) {
+         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
+             const Image earlier = t.saved_screenshot(EARLIER_SHOTS[i]);
+             EXPECT_EQ(earlier.width, 8) << "shot " << EARLIER_SHOTS[i] << " was written over";
+             EXPECT_TRUE(!earlier.empty() && near(earlier.at(0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
+         }
+         EXPECT_EQ(t.saved_screenshot(2).width, 320);
+     }},
+    // Pictures made to crash, hang or swamp a decoder, each taken for a
+    // missing one: a backdrop is drawn black.
+    {"SplashWhoseRowsPassTwoGigabytes", false,
+     [](GameTest& t) { write_file(t.file("splash.png"), crashing_picture()); }, defaults_and_a_game,
+     [](GameTest&) {}},
+    {"BoardIsADecompressionBomb", false,
+     [](GameTest& t) { write_file(t.file("board.png"), bomb_picture()); },
+     [](GameTest& t) {
+         defaults_and_a_game(t);
+         EXPECT_LT(peak_memory_kb(t), 200 * 1024) << "the picture was decoded";
+     },
+     [](GameTest&) {}},
+    {"HelpBackdropEndsAfterATrnsChunk", false,
+     [](GameTest& t) { write_file(t.file("help.png"), ending_after_trns()); },
+     [](GameTest& t) {
+         ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(0, 20, "                 version " MANCALA_VERSION, colour::CYAN));
+         EXPECT_TRUE(black_at(t, 315, 235));
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+     },
+     [](GameTest&) {}},
+    {"BackgroundIsAnXpm", false, [](GameTest& t) { write_file(t.file("background.png"), XPM); },
+     [](GameTest& t) {
+         EXPECT_TRUE(black_at(t, 0, 0));
+         EXPECT_TRUE(black_at(t, 315, 235));
+         t.keep_view("menu-with-an-xpm-background");
+     },
+     [](GameTest&) {}},
+    {"BoardIsAGif", false, [](GameTest& t) { write_file(t.file("board.png"), GIF); },
+     [](GameTest& t) {
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         EXPECT_TRUE(black_at(t, 0, 0));
+         EXPECT_TRUE(black_at(t, 315, 235));
+         t.keep_view("board-with-a-gif-board");
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+     },
+     [](GameTest&) {}},
+    // An icon too large for the window's property: the window comes without.
+    {"IconIsFourThousandPixelsSquare", false, [](GameTest& t) { write_file(t.file("icon.png"), zero_png(4000, 4000)); },
+     defaults_and_a_game, [](GameTest& t) { EXPECT_EQ(t.game->stderr_text(), ""); }},
 };
 
 struct HostileFiles : GameTest, ::testing::WithParamInterface<HostileCase> {};
@@ -212,21 +313,64 @@ TEST_F(HostileFiles, AScreenshotThatDoesNotFitLeavesNoPartialFile)
     take_screenshot(*this);
     ASSERT_FALSE(HasFatalFailure());
     exit_through_menu();
-    EXPECT_EQ(read_all(scr + ".listing"), "");
+    EXPECT_EQ(read_file(scr + ".listing"), "");
     EXPECT_TRUE(file_exists_in(scr + ".listing"));
 }
 
-// A stone picture that is no regular file is a missing picture: its message,
-// and status 1.
-TEST_F(HostileFiles, AStonePictureThatIsAFifoEndsWithItsMessage)
+// A stone or arrow picture that is no regular file, or not a usable PNG, is
+// a missing picture: its message, and status 1.
+TEST_F(HostileFiles, AStoneOrArrowPictureItCannotUseEndsWithItsMessage)
 {
-    remove("images/stone03-50x50.png");
-    ASSERT_EQ(mkfifo(file("images/stone03-50x50.png").c_str(), 0644), 0);
-    start(true);
-    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    window->key(keys::B);
-    EXPECT_EQ(game->wait(10000), 1);
-    EXPECT_EQ(game->stderr_text(), "unable to load ./images/stone03-50x50.png\n");
+    const struct {
+        const char* file;
+        void (*make)(const std::string& path);
+        const char* message;
+    } cases[] = {
+        {"images/stone03-50x50.png", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         "unable to load ./images/stone03-50x50.png\n"},
+        {"images/stone07-50x50.png", [](const std::string& path) { write_file(path, GIF); },
+         "unable to load ./images/stone07-50x50.png\n"},
+        {"images/up-12x12.png", [](const std::string& path) { write_file(path, ending_after_trns()); },
+         "unable to load up/down arrows png\n"},
+    };
+    const std::string pristine = run_dir + ".pristine";
+    ASSERT_EQ(rename(run_dir.c_str(), pristine.c_str()), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_EQ(system(("rm -rf '" + run_dir + "' && cp -R '" + pristine + "' '" + run_dir + "'").c_str()), 0);
+        remove(c.file);
+        c.make(file(c.file));
+        start(true);
+        ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+        window->key(keys::B);
+        EXPECT_EQ(game->wait(10000), 1);
+        EXPECT_EQ(game->stderr_text(), c.message);
+    }
+    ASSERT_EQ(system(("rm -rf '" + pristine + "'").c_str()), 0);
+}
+
+// SDL's drivers that show nothing give no window that nobody sees: one line,
+// and status 1, even with a display at hand.
+TEST_F(HostileFiles, AVideoDriverThatShowsNothingEndsWithALine)
+{
+    const struct {
+        const char* driver;
+        const char* said;
+    } cases[] = {
+        {"dummy", "unable to start the video (opening the screen: the video driver dummy shows nothing)\n"},
+        {"evdev", "unable to start the video (opening the screen: the video driver evdev shows nothing)\n"},
+        {"offscreen", "unable to start the video (opening the screen: no display found)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        game = std::make_unique<Process>(std::vector<std::string>{file("mancala")}, run_dir,
+                                         std::vector<std::string>{"DISPLAY=" + x.display,
+                                                                  std::string("SDL_VIDEODRIVER=") + c.driver,
+                                                                  "SDL_AUDIODRIVER=dummy"},
+                                         std::vector<std::string>{"WAYLAND_DISPLAY"});
+        EXPECT_EQ(game->wait(10000), 1);
+        EXPECT_EQ(game->stderr_text(), c.said);
+    }
 }
 
 // B held while the stylus crosses the screen during the computer's pause:
@@ -247,6 +391,200 @@ TEST_F(HostileFiles, AReleaseLostInAStormOfMotionsDoesNotHangTheGame)
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK)) << "the game waits for a release for ever";
     exit_through_menu();
+}
+
+// ---- Two copies saving at once ---------------------------------------------------
+
+// Two copies of the game in one run folder, each on its own X server. The
+// first is started under strace, which holds each of its fsync calls for 3 s:
+// it saves first and is held with its file written; the second saves whole
+// meanwhile; then the first goes on. Each must say truthfully that its own
+// save landed, the file must be the first's whole (the last renamed), and no
+// temporary file may stay.
+struct SavingCase {
+    const char* name;
+    const char* folder;                         // where the temporary files lie
+    void (*make_different)(GameTest& t, bool first);   // from the menu; ends on the row that saves
+    void (*saved)(GameTest& t);                 // after the key that saves: what the copy shows
+    void (*check)(GameTest& t);                 // the saved file
+};
+
+constexpr const char* HELD_FSYNC[] = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
+                                      "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000"};
+
+const SavingCase SAVING_CASES[] = {
+    {"Settings", "",
+     [](GameTest& t, bool first) {
+         ASSERT_TRUE(t.select_menu_row(menu_y::LEVEL));
+         for (int i = 0; i < (first ? 2 : 4); ++i)
+             t.window->key(keys::RIGHT);
+         ASSERT_TRUE(t.shows(130, menu_y::LEVEL, first ? "3" : "5", colour::CYAN));
+         ASSERT_TRUE(t.select_menu_row(menu_y::SAVE));
+     },
+     [](GameTest& t) { ASSERT_TRUE(t.shows(140, 100, "File saved !", colour::YELLOW)); },
+     [](GameTest& t) {
+         EXPECT_EQ(read_file(t.file("mancala.cfg")),
+                   "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
+                   "mancala_player_aids=0\n");
+     }},
+    {"Screenshots", "scr",
+     [](GameTest& t, bool first) {
+         if (first) {
+             ASSERT_TRUE(t.select_menu_row(menu_y::MODE));
+             t.window->key(keys::RIGHT);
+             ASSERT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::CYAN));
+         }
+         ASSERT_TRUE(t.select_menu_row(menu_y::SCREENSHOT));
+     },
+     [](GameTest& t) {
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Save Screenshot :", menu_y::SCREENSHOT));
+         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "1", colour::CYAN));
+     },
+     [](GameTest& t) {
+         const Image shot = t.saved_screenshot(0);
+         ASSERT_EQ(shot.width, 320);
+         EXPECT_EQ(read_text(shot, 10, 10, 15, colour::YELLOW), "Human vs Human") << "not the first's shot";
+     }},
+};
+
+struct TwoCopies : GameTest, ::testing::WithParamInterface<SavingCase> {
+    Xvfb other_x{1280, 1024};   // the other copy's
+    std::unique_ptr<Process> other_game;
+    std::unique_ptr<GameWindow> other_window;
+    // The fixture's game and window stand for the other copy while it lives.
+    struct AsTheOther {
+        TwoCopies& t;
+        explicit AsTheOther(TwoCopies& copies) : t(copies) { swap(); }
+        ~AsTheOther() { swap(); }
+        void swap()
+        {
+            std::swap(t.game, t.other_game);
+            std::swap(t.window, t.other_window);
+        }
+    };
+    void start_the_other()
+    {
+        other_game = std::make_unique<Process>(std::vector<std::string>{file("mancala")}, run_dir,
+                                               std::vector<std::string>{"DISPLAY=" + other_x.display,
+                                                                        "SDL_AUDIODRIVER=dummy"},
+                                               std::vector<std::string>{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
+        other_window = std::make_unique<GameWindow>(other_x);
+        ASSERT_TRUE(other_window->found()) << other_game->stderr_text();
+        other_window->key(keys::X);   // past the splash
+    }
+    ~TwoCopies() override
+    {
+        other_window.reset();
+        other_game.reset();
+    }
+};
+
+TEST_P(TwoCopies, SavingAtOnceLeavesOneWholeFileAndTellsEachTheTruth)
+{
+    const SavingCase& c = GetParam();
+    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
+    // The real program both times: the menu's message lasts its second.
+    start(false);
+    window->key(keys::X);   // past the splash
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    c.make_different(*this, true);
+    ASSERT_FALSE(HasFatalFailure());
+    start_the_other();
+    {
+        AsTheOther other(*this);
+        ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+        c.make_different(*this, false);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // The first saves, and is held in its sync with its file written.
+    window->key(keys::B);
+    const std::string folder = c.folder[0] ? file(c.folder) : run_dir;
+    ASSERT_TRUE(window->wait_for([&](const Image&) { return !temporary_files(folder).empty(); }, 5000));
+    {
+        AsTheOther other(*this);
+        window->key(keys::B);
+        c.saved(*this);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    c.saved(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    {
+        AsTheOther other(*this);
+        exit_through_menu();
+    }
+    exit_through_menu();
+    c.check(*this);
+    EXPECT_EQ(temporary_files(folder), "");
+}
+
+void PrintTo(const SavingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The launcher of the desktop install ---------------------------------------------
+
+// The installed launcher, started as the menu entry starts it, with a home of
+// its own and no display: the real game then ends at once with its own line
+// about the video, which shows that the launcher got it going.
+struct Launching : GameTest {
+    TestInstall install{x};
+    std::unique_ptr<Process> launch(const std::string& home) const
+    {
+        return std::make_unique<Process>(std::vector<std::string>{install.launcher}, "/",
+                                         std::vector<std::string>{"HOME=" + home},
+                                         std::vector<std::string>{"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER",
+                                                                  "XDG_DATA_HOME"});
+    }
+    // What the game said last (SDL may say things of its own first), and
+    // that the launcher said nothing.
+    static bool the_game_started(const std::string& said)
+    {
+        const std::string no_video = "unable to start the video (opening the screen: no display found)\n";
+        return said.size() >= no_video.size() && said.compare(said.size() - no_video.size(), no_video.size(), no_video) == 0 &&
+               said.find("mancala: ") == std::string::npos;
+    }
+};
+
+// A double click on the menu entry at the first start: both launchers start
+// the game, every time.
+TEST_F(Launching, TwoLaunchersAtAFirstStartBothStartTheGame)
+{
+    ASSERT_TRUE(install.made()) << install.said;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const std::string home = install.base + "/home" + std::to_string(attempt);
+        ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+        auto first = launch(home), second = launch(home);
+        EXPECT_EQ(first->wait(10000), 1);
+        EXPECT_EQ(second->wait(10000), 1);
+        EXPECT_TRUE(the_game_started(first->stderr_text())) << first->stderr_text();
+        EXPECT_TRUE(the_game_started(second->stderr_text())) << second->stderr_text();
+    }
+}
+
+// A run folder that is a link to a world-writable folder: whoever writes
+// there would choose the game's pictures. One line naming it, status 1, no
+// game, and nothing made there.
+TEST_F(Launching, ARunFolderThatOthersCanWriteIsRefused)
+{
+    ASSERT_TRUE(install.made()) << install.said;
+    const std::string home = install.base + "/home", world = install.base + "/world",
+                      run = home + "/.local/share/mancala";
+    ASSERT_EQ(system(("mkdir -p '" + home + "/.local/share' '" + world + "'").c_str()), 0);
+    ASSERT_EQ(chmod(world.c_str(), 01777), 0);
+    ASSERT_EQ(symlink(world.c_str(), run.c_str()), 0);
+    auto launcher = launch(home);
+    EXPECT_EQ(launcher->wait(10000), 1);
+    EXPECT_EQ(launcher->stderr_text(), "mancala: cannot use the run folder " + run + ": it is a link\n");
+    EXPECT_EQ(run_command({"ls", "-A", world}, x.display, 5000), "");
 }
 
 }  // namespace

@@ -11,58 +11,25 @@
 
 namespace {
 
-// The command of the menu entry's Exec key: its one argument, with the key's
-// escapes and then the argument's quoting undone.
-std::string exec_command(const std::string& desktop_entry)
-{
-    std::istringstream lines(desktop_entry);
-    std::string line;
-    while (std::getline(lines, line) && line.rfind("Exec=", 0) != 0) {
-    }
-    std::string value;
-    for (size_t i = 5; i < line.size(); ++i) {
-        if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '\\')
-            ++i;
-        value += line[i];
-    }
-    if (value.size() < 2 || value.front() != '"' || value.back() != '"')
-        return value;
-    std::string command;
-    for (size_t i = 1; i + 1 < value.size(); ++i) {
-        if (value[i] == '\\')
-            ++i;
-        command += value[i];
-    }
-    return command;
-}
-
 struct Installed : GameTest {
     void SetUp() override
     {
         GameTest::SetUp();
-        char pattern[] = "/tmp/mancala-e2e-install-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base = pattern;
-        prefix = base + "/pre fix";
+        ASSERT_TRUE(install.made()) << install.said;
+        ASSERT_EQ(install.launcher, install.prefix + "/games/mancala");
+        base = install.base;
+        prefix = install.prefix;
+        launcher = install.launcher;
         home = base + "/home";
         elsewhere = base + "/elsewhere";
         ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(mkdir(elsewhere.c_str(), 0755), 0);
-        int status = -1;
-        const std::string said = run_command({MANCALA_CMAKE, "--install", MANCALA_BUILD_DIR, "--component",
-                                              "mancala", "--prefix", prefix},
-                                             x.display, 60000, &status);
-        ASSERT_EQ(status, 0) << said;
-        launcher = exec_command(read_file(prefix + "/share/applications/mancala.desktop"));
-        ASSERT_EQ(launcher, prefix + "/games/mancala");
         extra_env = {"HOME=" + home};
     }
     ~Installed() override
     {
         window.reset();
         game.reset();
-        if (!base.empty() && system(("rm -rf '" + base + "'").c_str()) != 0)
-            fprintf(stderr, "could not remove %s\n", base.c_str());
     }
 
     // The menu entry's command, from the other folder, without XDG_DATA_HOME.
@@ -99,6 +66,7 @@ struct Installed : GameTest {
         EXPECT_EQ(game->wait(10000), 0) << game->stderr_text();
     }
 
+    TestInstall install{x};
     std::string base, prefix, home, elsewhere, launcher;
 };
 

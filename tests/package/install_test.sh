@@ -182,4 +182,69 @@ check "an XDG_DATA_HOME that is a file: one line and status 1" one_line_and_stat
 launch ""
 check "no HOME and no XDG_DATA_HOME: one line and status 1" one_line_and_status_1
 
+# A run folder that others can write, or that is not the player's own real
+# folder: whoever can write there would choose the pictures the game reads
+# and where its screenshots go. One line naming it, status 1, and nothing
+# made in it.
+refused_with() {   # refused_with LINE
+    [ "$status" -eq 1 ] && [ ! -e "$work/started" ] && [ "$(cat "$work/said")" = "$1" ] ||
+        { echo "  status $status, said: $(cat "$work/said")" >&2; return 1; }
+}
+unsafe_home="$work/unsafe"
+unsafe_run="$unsafe_home/.local/share/mancala"
+fresh_unsafe_home() {
+    rm -rf "$unsafe_home" "$work/world"
+    mkdir -p "$unsafe_home/.local/share" "$work/world"
+    chmod 1777 "$work/world"
+}
+fresh_unsafe_home
+ln -s "$work/world" "$unsafe_run"
+launch "$unsafe_home"
+check "a run folder that is a link to a world-writable folder is refused" \
+    refused_with "mancala: cannot use the run folder $unsafe_run: it is a link"
+check "... and nothing is made there" test -z "$(ls -A "$work/world")"
+fresh_unsafe_home
+mkdir "$unsafe_run" && chmod 0777 "$unsafe_run"
+launch "$unsafe_home"
+check "a run folder that others can write is refused" \
+    refused_with "mancala: cannot use the run folder $unsafe_run: others can write to it"
+check "... and nothing is made there" test -z "$(ls -A "$unsafe_run")"
+fresh_unsafe_home
+mkdir -p "$unsafe_run" && ln -s "$work/world" "$unsafe_run/scr"
+launch "$unsafe_home"
+check "a run folder whose scr/ is a link is refused" \
+    refused_with "mancala: cannot use the run folder $unsafe_run: its scr is a link"
+if [ "$(id -u)" -eq 0 ]; then
+    fresh_unsafe_home
+    mkdir "$unsafe_run" && chown 65534:65534 "$unsafe_run"
+    launch "$unsafe_home"
+    check "a run folder of another user's is refused" \
+        refused_with "mancala: cannot use the run folder $unsafe_run: it is not yours"
+fi
+# Under a umask that lets the group write (Debian's for users with a group
+# of their own), the folders the launcher makes are still the player's alone.
+fresh_unsafe_home
+(umask 002 && launch "$unsafe_home" && started_in "$unsafe_run") >/dev/null 2>&1
+check "under umask 002 the first start makes a run folder only the player can write" \
+    test -z "$(find "$unsafe_run" "$unsafe_run/scr" -prune -perm -020)"
+
+# Two launchers at the first start (a double click on the menu entry): both
+# start the game, 30 times over.
+both_start() {
+    for try in $(seq 30); do
+        race_home="$work/race $try"
+        mkdir "$race_home"
+        (cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$race_home" "$prefix/games/mancala" 2>"$work/said-a") &
+        first=$!
+        (cd "$work/elsewhere" && env -u XDG_DATA_HOME HOME="$race_home" "$prefix/games/mancala" 2>"$work/said-b")
+        second=$?
+        wait "$first"
+        first=$?
+        [ "$first" -eq 7 ] && [ "$second" -eq 7 ] && [ ! -s "$work/said-a" ] && [ ! -s "$work/said-b" ] &&
+            run_folder_is_made "$race_home/.local/share/mancala" ||
+            { echo "  try $try: status $first and $second, said: $(cat "$work/said-a" "$work/said-b")" >&2; return 1; }
+    done
+}
+check "two launchers at the first start both start the game" both_start
+
 summary "install checks"

@@ -96,4 +96,18 @@ TEST_F(DesktopWindow, AnUnchangedFrameIsNotPresentedAgain)
     EXPECT_EQ(shown(319, 239), BLUE);
 }
 
+// A player never gets a window that nobody sees: on the dummy driver the
+// screen does not open, unless the tests' own switch asks for it.
+TEST_F(InRunFolder, TheDummyVideoDriverIsRefusedButForTheTests)
+{
+    game.screen = nullptr;
+    platform_allow_hidden_video(0);
+    EXPECT_EQ(init_video(), 0);
+    EXPECT_STREQ(SDL_GetError(), "the video driver dummy shows nothing");
+    EXPECT_EQ(game.screen, nullptr);
+    platform_allow_hidden_video(1);
+    EXPECT_EQ(init_video(), 1);
+    EXPECT_NE(game.screen, nullptr);
+}
+
 }  // namespace

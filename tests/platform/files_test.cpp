@@ -1,7 +1,9 @@
 // The files the game reads and writes: only regular files are read, and
-// their opening never waits; new files are made only under a name that is
-// the game's own, never through a link or into an existing file.
+// their opening never waits; a file is written under a name of its own, never
+// through a link or into another's file, and renamed into place whole; a
+// picture is decoded only when its bytes are a whole PNG of a usable size.
 #include "platform/platform.h"
+#include "support/png_io.h"
 #include "support/test_env.h"
 
 #include <SDL.h>
@@ -59,46 +61,143 @@ TEST_F(Files, OnlyRegularFilesAreReadAndNoOpenWaits)
         EXPECT_EQ(read_first_line(c.path), c.first_line) << c.path;
 }
 
-TEST_F(Files, ANewFileNeverWritesThroughALinkOrIntoAnOldFile)
+// The temporary name a save of this process tries n-th.
+std::string temporary_name(const std::string& path, int n)
 {
-    const std::string name = dir.file("new.tmp");
-    // A link under the name points at a victim; then an old file stands there.
-    ASSERT_EQ(symlink(regular.c_str(), name.c_str()), 0);
-    for (int round = 0; round < 2; ++round) {
-        FILE* file = create_new_file(name.c_str(), 0600);
-        ASSERT_NE(file, nullptr) << "round " << round;
-        fputs("fresh\n", file);
-        ASSERT_EQ(fclose(file), 0);
-        struct stat st;
-        ASSERT_EQ(lstat(name.c_str(), &st), 0);
-        EXPECT_TRUE(S_ISREG(st.st_mode)) << "round " << round;
-        EXPECT_EQ(st.st_mode & 0777, 0600u) << "round " << round;
-        EXPECT_EQ(read_file(name), "fresh\n");
+    return path + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
+}
+
+TEST_F(Files, AReplacementIsWrittenUnderANameOfItsOwnAndLandsWhole)
+{
+    ReplacingFile replacing;
+    FILE* file = start_replacing(&replacing, regular.c_str(), 0600);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(replacing.temporary, temporary_name(regular, 0));
+    fputs("fresh\n", file);
+    EXPECT_EQ(read_file(regular), "one line\n") << "the old file stays until the new one is whole";
+    ASSERT_EQ(finish_replacing(&replacing, true), 0);
+    EXPECT_EQ(read_file(regular), "fresh\n");
+    struct stat st;
+    ASSERT_EQ(lstat(regular.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_FALSE(file_exists(temporary_name(regular, 0)));
+}
+
+// Names taken by others (a link to a victim, a file another copy is writing)
+// are skipped, and neither followed nor removed.
+TEST_F(Files, AReplacementNeverTakesANameThatIsThereAlready)
+{
+    const std::string victim = dir.file("victim"), path = dir.file("settings");
+    write_file(victim, "the victim\n");
+    ASSERT_EQ(symlink(victim.c_str(), temporary_name(path, 0).c_str()), 0);
+    write_file(temporary_name(path, 1), "another's, half written");
+    ReplacingFile replacing;
+    FILE* file = start_replacing(&replacing, path.c_str(), 0644);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(replacing.temporary, temporary_name(path, 2));
+    fputs("mine\n", file);
+    ASSERT_EQ(finish_replacing(&replacing, true), 0);
+    EXPECT_EQ(read_file(path), "mine\n");
+    EXPECT_EQ(read_file(victim), "the victim\n");
+    EXPECT_EQ(read_file(temporary_name(path, 0)), "the victim\n") << "the link stays";
+    EXPECT_EQ(read_file(temporary_name(path, 1)), "another's, half written");
+    EXPECT_FALSE(file_exists(temporary_name(path, 2)));
+}
+
+TEST_F(Files, AReplacementThatFailsLeavesTheOldFileAndNoTemporaryOne)
+{
+    ReplacingFile replacing;
+    ASSERT_NE(start_replacing(&replacing, regular.c_str(), 0644), nullptr);
+    fputs("half", replacing.file);
+    EXPECT_EQ(finish_replacing(&replacing, false), 1);
+    EXPECT_EQ(read_file(regular), "one line\n");
+    EXPECT_FALSE(file_exists(temporary_name(regular, 0)));
+    EXPECT_EQ(start_replacing(&replacing, dir.file("no/such/folder").c_str(), 0644), nullptr);
+    EXPECT_EQ(finish_replacing(&replacing, true), 1);
+}
+
+// ---- Pictures ----------------------------------------------------------------
+
+struct Surface {
+    SDL_Surface* s;
+    explicit Surface(SDL_Surface* surface) : s(surface) {}
+    ~Surface() { SDL_FreeSurface(s); }
+};
+
+// A whole small PNG, then bytes spoilt in each way the check refuses.
+TEST(Pictures, OnlyWholePngsOfAUsableSizeAreDecoded)
+{
+    const std::string good = zero_png(3, 2);
+    std::string bad_crc = good;
+    bad_crc[bad_crc.size() - 13] ^= 1;   // the IDAT's CRC
+    std::string bad_header_crc = good;
+    bad_header_crc[8 + 8 + 13] ^= 1;
+    const std::string ihdr = png_ihdr(3, 2);
+    const std::string after_ihdr = good.substr(8 + ihdr.size());
+    const std::string idat = png_chunk("IDAT", zlib_zeros(2 * (1 + 3 * 4)));
+    const std::string trns = png_chunk("tRNS", std::string(6, '\0'));
+    const struct {
+        const char* name;
+        std::string bytes;
+        int max_side;
+        bool usable;
+    } cases[] = {
+        {"a whole PNG", good, PICTURE_MAX_SIDE, true},
+        {"a GIF", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x00;", 26),
+         PICTURE_MAX_SIDE, false},
+        {"an XPM", "/* XPM */\nstatic char *x[] = {\n\"1 1 1 1\",\n\"a c #000000\",\n\"a\"};\n",
+         PICTURE_MAX_SIDE, false},
+        {"nothing", "", PICTURE_MAX_SIDE, false},
+        {"the signature alone", png_signature(), PICTURE_MAX_SIDE, false},
+        {"cut in its IDAT", good.substr(0, good.size() - 20), PICTURE_MAX_SIDE, false},
+        {"cut before its IEND", good.substr(0, good.size() - 12), PICTURE_MAX_SIDE, false},
+        {"ending after a tRNS", png_signature() + png_ihdr(4, 4, 8, 2) + trns, PICTURE_MAX_SIDE, false},
+        {"a wrong CRC", bad_crc, PICTURE_MAX_SIDE, false},
+        {"a wrong CRC in its IHDR", bad_header_crc, PICTURE_MAX_SIDE, false},
+        {"no IHDR first", png_signature() + idat + ihdr + png_chunk("IEND", ""), PICTURE_MAX_SIDE, false},
+        {"a chunk longer than a PNG chunk may be",
+         png_signature() + ihdr + "\xff\xff\xff\xf0IDAT" + std::string(64, '\0'), PICTURE_MAX_SIDE, false},
+        {"1024 x 1024", png_signature() + png_ihdr(1024, 1024) + after_ihdr, PICTURE_MAX_SIDE, true},
+        {"1025 wide", png_signature() + png_ihdr(1025, 1) + after_ihdr, PICTURE_MAX_SIDE, false},
+        {"1025 high", png_signature() + png_ihdr(1, 1025) + after_ihdr, PICTURE_MAX_SIDE, false},
+        {"no pixels", png_signature() + png_ihdr(0, 1) + after_ihdr, PICTURE_MAX_SIDE, false},
+        {"16383 x 32772", png_signature() + png_ihdr(16383, 32772) + after_ihdr, PICTURE_MAX_SIDE, false},
+        {"an icon of 256 x 256", zero_png(256, 256), ICON_MAX_SIDE, true},
+        {"an icon of 4000 x 4000", zero_png(4000, 4000), ICON_MAX_SIDE, false},
+    };
+    for (const auto& c : cases) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(c.bytes.data());
+        EXPECT_EQ(picture_bytes_usable(bytes, c.bytes.size(), c.max_side), c.usable) << c.name;
+        if (!c.usable) {
+            EXPECT_EQ(decode_picture(bytes, c.bytes.size(), c.max_side), nullptr) << c.name;
+        }
     }
-    EXPECT_EQ(read_file(regular), "one line\n") << "the link's target is left alone";
+    Surface decoded(decode_picture(reinterpret_cast<const uint8_t*>(good.data()), good.size(),
+                                   PICTURE_MAX_SIDE));
+    ASSERT_NE(decoded.s, nullptr);
+    EXPECT_EQ(decoded.s->w, 3);
+    EXPECT_EQ(decoded.s->h, 2);
+    EXPECT_EQ(decoded.s->format->BitsPerPixel, 32);
 }
 
-TEST_F(Files, ANewFileCannotBeMadeWhereTheFolderIsMissing)
+TEST_F(Files, PicturesComeOnlyFromRegularFilesOfPngs)
 {
-    EXPECT_EQ(create_new_file(dir.file("no/such/folder.tmp").c_str(), 0644), nullptr);
-}
-
-TEST_F(Files, PicturesComeOnlyFromRegularFiles)
-{
+    const std::string png = dir.file("picture.png"), bmp = dir.file("picture.bmp"),
+                      fifo = dir.file("fifo.png"), padded = dir.file("padded.png");
+    ASSERT_TRUE(write_solid_png(png, 4, 3, 10, 20, 30));
     SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, 24, 0xFF, 0xFF00, 0xFF0000, 0);
     ASSERT_NE(picture, nullptr);
-    const std::string bmp = dir.file("picture.bmp"), fifo = dir.file("fifo.png");
     ASSERT_EQ(SDL_SaveBMP(picture, bmp.c_str()), 0);
     SDL_FreeSurface(picture);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    SDL_Surface* loaded = load_picture(bmp.c_str());
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(loaded->w, 4);
-    EXPECT_EQ(loaded->h, 3);
-    SDL_FreeSurface(loaded);
-    EXPECT_EQ(load_picture(fifo.c_str()), nullptr);
-    EXPECT_EQ(load_picture(regular.c_str()), nullptr) << "not a picture";
-    EXPECT_EQ(load_picture(dir.file("nothing.png").c_str()), nullptr);
+    // A whole PNG with more bytes after its end than any picture needs.
+    write_file(padded, read_file(png) + std::string(PICTURE_MAX_BYTES, '\0'));
+    Surface loaded(load_picture(png.c_str()));
+    ASSERT_NE(loaded.s, nullptr);
+    EXPECT_EQ(loaded.s->w, 4);
+    EXPECT_EQ(loaded.s->h, 3);
+    for (const std::string& refused : {bmp, fifo, padded, regular, dir.file("nothing.png")})
+        EXPECT_EQ(load_picture(refused.c_str()), nullptr) << refused;
 }
 
 }  // namespace

@@ -7,9 +7,17 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+// The unit tests run SDL on its dummy video driver, which the desktop refuses
+// a player: every test program that links these surroundings asks for it.
+[[maybe_unused]] const bool hidden_video = (platform_allow_hidden_video(1), true);
+}  // namespace
 
 void open_test_screen()
 {
@@ -113,6 +121,22 @@ void write_file(const std::string& path, const std::string& contents)
 {
     std::ofstream out(path, std::ios::binary);
     out << contents;
+}
+
+std::string temporary_files(const std::string& folder)
+{
+    std::string found;
+    if (DIR* d = opendir(folder.c_str())) {
+        while (dirent* e = readdir(d)) {
+            const std::string name = e->d_name;
+            struct stat st;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0 &&
+                lstat((folder + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                found += name + " ";
+        }
+        closedir(d);
+    }
+    return found;
 }
 
 bool file_exists(const std::string& path)

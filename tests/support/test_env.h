@@ -52,5 +52,8 @@ struct InRunFolder : ::testing::Test {
 };
 
 std::string read_file(const std::string& path);
+// The regular files in the folder whose names end in ".tmp", what a write cut
+// short would leave behind, each followed by a space; "" when there is none.
+std::string temporary_files(const std::string& folder);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);

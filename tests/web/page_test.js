@@ -355,7 +355,7 @@ async function play(browser, url) {
     await load(page, function () { return Promise.all([page.waitForNavigation(), page.click('#again')]); });
     await waitForScreen(page, 'splash', 'started again');
     await press(page, 'KeyX');
-    await waitForScreen(page, 'menu-read', 'the menu after the reload (level 10)');
+    await waitForScreen(page, 'menu-read', 'the menu after the reload (level 10, the next screenshot 1)');
     check((await textOf(page, '#shots')).includes('screenshot_0.png'), 'the screenshot is kept across the reload');
 
     for (const problem of problems)

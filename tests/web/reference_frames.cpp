@@ -90,6 +90,7 @@ int main(int argc, char** argv)
         return 1;
     }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform_allow_hidden_video(1);
     if (SDL_Init(SDL_INIT_VIDEO) < 0 || !(game.screen = platform_open_screen())) {
         fprintf(stderr, "web_reference_frames: no screen: %s\n", SDL_GetError());
         return 1;
@@ -105,12 +106,13 @@ int main(int argc, char** argv)
     write_menu("menu-level", MENU_LEVEL, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-saving", MENU_SAVE_CONFIG, LEVEL_MAX, "File saved !", colour::YELLOW);
     write_menu("menu-saved", MENU_SAVE_CONFIG, LEVEL_MAX, nullptr, colour::BLACK);
-    write_menu("menu-read", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
-    // Once a screenshot has been saved: the menu again, and Exit asking to
-    // be confirmed.
+    // Once a screenshot has been saved: the menu again, Exit asking to be
+    // confirmed, and the menu of the next visit, which reads the level back
+    // and numbers screenshots on after the one kept.
     game.screenshot_number = 1;
     write_menu("menu-shot", MENU_SCREENSHOT, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("menu-exit", MENU_EXIT, LEVEL_MAX, "press X to confirm !", colour::RED);
+    write_menu("menu-read", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
     game.screenshot_number = 0;
 
     draw_game();

@@ -1,5 +1,5 @@
 // The Wiz root's PNG loader (cmake/wiz-root/img_load.c, built here under the
-// names wiz_img_load and wiz_img_load_rw) against SDL_image's own IMG_Load: the same surface, bit
+// names wiz_img_load, wiz_img_load_rw and wiz_img_load_png_rw) against SDL_image's own IMG_Load: the same surface, bit
 // for bit, for every shipped picture and for PNGs of every kind the loader
 // treats apart; nothing, and no crash, for files that are not good PNGs.
 #include "support/test_env.h"
@@ -17,6 +17,7 @@
 
 extern "C" SDL_Surface* wiz_img_load(const char* file);
 extern "C" SDL_Surface* wiz_img_load_rw(SDL_RWops* source, int freesrc);
+extern "C" SDL_Surface* wiz_img_load_png_rw(SDL_RWops* source);
 
 namespace {
 
@@ -73,6 +74,12 @@ void expect_same_as_sdl_image(const std::string& file)
     ASSERT_NE(open_file, nullptr);
     Surface ours_rw(wiz_img_load_rw(SDL_RWFromFP(open_file, 1), 1));
     expect_same_surface(ours_rw.get(), theirs.get());
+    // And the PNG loader by name, which the game asks for, from memory.
+    const std::string bytes = read_file(file);
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Surface ours_png(wiz_img_load_png_rw(memory));
+    SDL_RWclose(memory);
+    expect_same_surface(ours_png.get(), theirs.get());
 }
 
 class WizImgLoad : public ::testing::Test {

@@ -335,10 +335,10 @@ CASES = [
         ("file", "mancala.cfg", LEVEL_3_SAVED)] + EXIT),
     ("stone-picture-missing", remove("images/stone04-50x50.png"), {},
      TO_THE_BOARD + [("end", 1, STONE_MISSING)]),
-    # libpng's own error handler says why, as under SDL_image, before its
-    # longjmp back into the loader.
+    # The picture's check refuses a file cut short before any decoder reads
+    # it: the message alone.
     ("stone-picture-truncated", truncate("images/stone04-50x50.png"), {},
-     TO_THE_BOARD + [("end", 1, "libpng error: Read error\n" + STONE_MISSING)]),
+     TO_THE_BOARD + [("end", 1, STONE_MISSING)]),
     ("no-video", None, {"SDL_VIDEODRIVER": "none-here"}, [
         ("end", 1, "unable to start the video (SDL_Init: No available video device)\n")]),
 ]
