@@ -8,8 +8,11 @@ CMAKE_FLAGS ?=
 ARM_BUILD ?= build-arm
 ARM_SYSROOT ?= /opt/mancala-armel
 WIZ_BUILD ?= build-wiz
+# The web page: the same program in WebAssembly, built with Debian's
+# Emscripten and played in headless Chromium by its test.
+WEB_BUILD ?= build-web
 
-.PHONY: all deps build run test install deb test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package clean
+.PHONY: all deps build run test install deb test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package web test-web clean
 
 all: build
 
@@ -90,5 +93,18 @@ test-arm: arm-build
 wiz-package: wiz-build
 	ctest --test-dir $(WIZ_BUILD) --output-on-failure
 
+# The page in $(WEB_BUILD)/web/ (index.html and what it loads): the web root
+# (SDL 1.2, zlib and libpng from Debian's sources, built once), then the game.
+web:
+	@JOBS=$(JOBS) scripts/web-third-party $(WEB_BUILD)
+	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake \
+		-DWEB_ROOT=$(abspath $(WEB_BUILD))/root -DMANCALA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The page played in headless Chromium against the desktop build's frames.
+test-web: build web
+	@scripts/web-test-deps $(WEB_BUILD)
+	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(ARM_BUILD) $(WIZ_BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz $(ARM_BUILD) $(WIZ_BUILD) $(WEB_BUILD)

@@ -67,18 +67,10 @@ set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/wiz-link-rules.cmak
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-dynamic-linker /lib/ld-linux.so.2 --hash-style=sysv -z norelro \
 --build-id=none -L${WIZ_ROOT}/lib --export-dynamic-symbol=_IO_stdin_used")
 
-set(CMAKE_FIND_ROOT_PATH ${WIZ_ROOT})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(root_dir ${WIZ_ROOT})
+include(${CMAKE_CURRENT_LIST_DIR}/root-paths.cmake)
 
-# pkg-config reads only the root's .pc files (sdl, SDL_image, libpng).
-set(ENV{PKG_CONFIG_LIBDIR} "${WIZ_ROOT}/lib/pkgconfig")
-unset(ENV{PKG_CONFIG_SYSROOT_DIR})
-unset(ENV{PKG_CONFIG_PATH})
-
-set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop or wiz")
+set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop, wiz or web")
 set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")
 # What this build makes for the player: the package, and its check.
 set(MANCALA_WIZ_PACKAGE ON CACHE BOOL "Make the Wiz package and check it")

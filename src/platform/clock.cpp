@@ -3,7 +3,6 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 ClockHooks hooks = {nullptr, nullptr, nullptr};
@@ -27,7 +26,7 @@ void clock_sleep_us(uint32_t us)
     if (hooks.sleep_us)
         hooks.sleep_us(us);
     else
-        usleep(us);
+        platform_sleep_us(us);
 }
 
 void clock_delay_ms(uint32_t ms)
@@ -43,7 +42,7 @@ void clock_idle()
     if (hooks.idle_us)
         hooks.idle_us(IDLE_SLICE_US);
     else
-        usleep(IDLE_SLICE_US);
+        platform_sleep_us(IDLE_SLICE_US);
 }
 
 void fatal_exit(int status)

@@ -103,6 +103,7 @@ int finish_replacing(ReplacingFile* replacing, bool written)
         // The file has its name now, whatever the folder's sync gives: a
         // failure there cannot take the rename back.
         sync_folder(replacing->path);
+        platform_file_saved(replacing->path);
         return 0;
     }
     unlink(replacing->temporary);

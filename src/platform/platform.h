@@ -1,10 +1,10 @@
-// The few seams that differ between the handheld, the desktop and tests:
-// time and sleep, the window, the key table, and the way out.
+// The few seams that differ between the handheld, the desktop, the web page
+// and tests: time and sleep, the window, the key table, and the way out.
 //
 // Results: 1 or 0 (true or false) for yes or no, and -1 where a back end
 // cannot tell (platform_key_held); finish_replacing gives 0 once the file
-// has landed and 1 otherwise, platform_present the library's result; a file
-// or picture that cannot be had is null.
+// has landed and 1 otherwise, platform_present the library's result (0 on
+// the web page); a file or picture that cannot be had is null.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -48,7 +48,7 @@ enum Gp2xButton {
 // Every sleep and every clock reading of the game goes through these four,
 // so that a test can play without really waiting and count the pauses.
 uint32_t clock_ticks_ms();          // SDL_GetTicks()
-void clock_sleep_us(uint32_t us);   // usleep(): sowing steps, the computer's pause
+void clock_sleep_us(uint32_t us);   // the back end's sleep: sowing steps, the computer's pause
 void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's message
 // One idle slice (IDLE_SLICE_US): the rest a waiting loop takes when its poll
 // found nothing, before it polls again, so that waiting leaves the processor
@@ -83,8 +83,9 @@ struct ReplacingFile {
 FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions);
 // Flushes, syncs and closes the temporary file and, when written says the
 // caller's writing succeeded and every step does too, renames it over the
-// final name (0: the file has landed) and syncs the folder. Otherwise the
-// temporary file is removed and the final name left as it was: 1.
+// final name (0: the file has landed), syncs the folder and tells the back
+// end (platform_file_saved). Otherwise the temporary file is removed and the
+// final name left as it was: 1.
 int finish_replacing(ReplacingFile* replacing, bool written);
 
 // ---- Pictures -----------------------------------------------------------------
@@ -138,3 +139,11 @@ int platform_key_held(int button);
 // Shows the last presented frame once more, for a window that the desktop
 // has uncovered (and so forgotten); nothing where the screen keeps it.
 void platform_refresh();
+// The real sleep behind the clock: usleep() on the desktop and the handheld;
+// on the web page a turn of the browser's for that long, as the page would
+// freeze while the program slept.
+void platform_sleep_us(uint32_t us);
+// path (named as the game names it) now holds a file the game saved, the
+// settings or a screenshot: the web page keeps it in the browser's storage
+// and offers a screenshot for download; elsewhere the file system keeps it.
+void platform_file_saved(const char* path);

@@ -3,6 +3,7 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 // The handheld's kernel sleeps in ticks of about 10 ms, so no rest is shorter.
 const uint32_t IDLE_SLICE_US = 10000;
@@ -27,6 +28,11 @@ int platform_pointer_visible()
     return 0;
 }
 
+void platform_sleep_us(uint32_t us)
+{
+    usleep(us);
+}
+
 // The touchscreen reports screen pixels already.
 void platform_window_to_screen(int*, int*)
 {
@@ -45,5 +51,10 @@ int platform_key_held(int)
 
 // The screen is the display itself: nothing is ever lost from it.
 void platform_refresh()
+{
+}
+
+// A file on the card stays there: nothing more to do.
+void platform_file_saved(const char*)
 {
 }
