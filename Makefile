@@ -123,7 +123,7 @@ keep_downloads = [ ! -d $(1) ] || find $(1) -mindepth 1 -maxdepth 1 $(foreach ke
 	-exec rm -rf {} +
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(ARM_BUILD) build-arm build-arm-*
+	rm -rf $(BUILD) build-sanitize build-fuzz $(sort build-arm $(ARM_BUILD)) build-arm-*
 	@$(call keep_downloads,$(WIZ_BUILD),sources armel-run-root)
 	@$(call keep_downloads,$(WEB_BUILD),sources npm)
 
