@@ -1,32 +1,50 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` and `make test`. Both install what is missing
+# first: `make run` what building and playing need, `make test` what the tests
+# add (scripts/install-deps). Each build flavour is a CMake preset
+# (CMakePresets.json) configured into the folder named here.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The handheld's back end cross-compiled for ARMv5TE with Debian's armel
-# compiler and tested under qemu-arm, and the program for the Wiz itself (its
-# old ABI, glibc 2.3 and SDL 1.2), which is what the package holds.
-ARM_BUILD ?= build-arm
-ARM_SYSROOT ?= /opt/mancala-armel
+# compiler and tested under qemu-arm, against an armel root of Debian's
+# libraries (/opt/mancala-armel unless ARM_SYSROOT names another). Each root
+# builds in a folder of its own, so that no folder's cache names two roots.
+ARM_SYSROOT ?=
+ARM_BUILD ?= build-arm$(subst /,-,$(ARM_SYSROOT))
+# The program for the Wiz itself (its old ABI, glibc 2.3 and SDL 1.2), which
+# is what the package holds.
 WIZ_BUILD ?= build-wiz
 # The web page: the same program in WebAssembly, built with Debian's
 # Emscripten and played in headless Chromium by its test.
 WEB_BUILD ?= build-web
 
-.PHONY: all deps build run test install deb test-sanitize fuzz arm-deps arm-build test-arm wiz-build wiz-package web test-web clean
+.PHONY: all deps test-deps build test-build run test install deb test-sanitize fuzz arm-deps arm-build \
+	test-arm wiz-build wiz-package web test-web clean distclean
 
 all: build
 
 deps:
 	@scripts/install-deps
 
+test-deps:
+	@scripts/install-deps --tests
+
+# The desktop build. A player's build holds the game alone; once `make test`
+# has asked for the tests, the folder's cache keeps them in.
+desktop_configure = cmake --preset desktop -B $(BUILD) $(1) $(CMAKE_FLAGS)
+
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@$(call desktop_configure,$(if $(wildcard $(BUILD)/CMakeCache.txt),,-DMANCALA_TESTS=OFF))
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	cd $(BUILD)/run && ./mancala
 
-test: build
+test-build: test-deps
+	@$(call desktop_configure,-DMANCALA_TESTS=ON)
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: test-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # The desktop install under PREFIX (under DESTDIR, when given): the program,
@@ -42,35 +60,27 @@ install:
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
-# The unit tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer.
-test-sanitize: deps
-	@cmake -S . -B build-sanitize -DMANCALA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
-	@cmake --build build-sanitize -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-		ctest --test-dir build-sanitize -L unit --output-on-failure -j $(JOBS)
+# The unit tests once more, with AddressSanitizer and UndefinedBehaviorSanitizer
+# (the test preset sets the sanitizers' options).
+test-sanitize: test-deps
+	@cmake --preset sanitize
+	@cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
 
 # The fuzz targets, built by clang with libFuzzer and the sanitizers, each run
 # for FUZZ_SECONDS from its seeds (tests/fuzz/corpus), all at once.
 FUZZ_SECONDS ?= 30
-fuzz: deps
-	@cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-		-DMANCALA_FUZZ=ON -DMANCALA_TESTS=OFF >/dev/null
-	@cmake --build build-fuzz --target fuzz_targets -j $(JOBS)
+fuzz: test-deps
+	@cmake --preset fuzz
+	@cmake --build --preset fuzz -j $(JOBS)
 	tests/fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)
 
 # The library, the program and the unit tests for the handheld's back end.
-# A build folder made against another armel root starts afresh: CMake keeps
-# the paths it found there.
 arm-build: arm-deps
-	@if [ -f $(ARM_BUILD)/CMakeCache.txt ] && \
-		[ "$$(cat $(ARM_BUILD)/armel-root 2>/dev/null)" != "$(ARM_SYSROOT)" ]; then \
-		rm -rf $(ARM_BUILD); fi
-	@cmake -S . -B $(ARM_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DMANCALA_PLATFORM=wiz \
-		-DMANCALA_ARM_SYSROOT=$(ARM_SYSROOT) >/dev/null
-	@echo "$(ARM_SYSROOT)" >$(ARM_BUILD)/armel-root
+	@cmake --preset armel -B $(ARM_BUILD) $(if $(ARM_SYSROOT),-DMANCALA_ARM_SYSROOT=$(ARM_SYSROOT))
 	@cmake --build $(ARM_BUILD) -j $(JOBS)
 
 # The Wiz program: the root it links against (sources fetched and libraries
@@ -78,33 +88,44 @@ arm-build: arm-deps
 # tests: nothing here runs the console's ABI).
 wiz-build:
 	@JOBS=$(JOBS) scripts/wiz-third-party $(WIZ_BUILD)
-	@cmake -S . -B $(WIZ_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake \
-		-DWIZ_ROOT=$(abspath $(WIZ_BUILD))/root >/dev/null
+	@cmake --preset wiz -B $(WIZ_BUILD)
 	@cmake --build $(WIZ_BUILD) --target wiz_package -j $(JOBS)
 
 # Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then
 # the Wiz package and its check.
-test-arm: arm-build
+test-arm: test-deps arm-build
 	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS) --timeout 300
 	@$(MAKE) --no-print-directory wiz-package
 
 # The zip a player unpacks onto the SD card's game folder (made by the Wiz
-# build), checked by its CTest test.
-wiz-package: wiz-build
+# build), checked by its CTest tests: the package's files and the program
+# played under qemu-arm.
+wiz-package: test-deps wiz-build
 	ctest --test-dir $(WIZ_BUILD) --output-on-failure
 
 # The page in $(WEB_BUILD)/web/ (index.html and what it loads): the web root
 # (SDL 1.2, zlib and libpng from Debian's sources, built once), then the game.
 web:
 	@JOBS=$(JOBS) scripts/web-third-party $(WEB_BUILD)
-	@cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake \
-		-DWEB_ROOT=$(abspath $(WEB_BUILD))/root -DMANCALA_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --preset web -B $(WEB_BUILD) -DMANCALA_NATIVE_BUILD=$(abspath $(BUILD))
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The page played in headless Chromium against the desktop build's frames.
-test-web: build web
+test-web: test-build web
 	@scripts/web-test-deps $(WEB_BUILD)
 	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure
 
+# Every build, but not what was downloaded: Debian's sources of the Wiz and
+# web roots, the armel root of the Wiz program's emulated run, the web test's
+# Node modules. `make distclean` removes those too (the armel root under /opt
+# is an install of its own: scripts/install-arm-deps replaces it when needed).
+keep_downloads = [ ! -d $(1) ] || find $(1) -mindepth 1 -maxdepth 1 $(foreach kept,$(2),! -name $(kept)) \
+	-exec rm -rf {} +
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(ARM_BUILD) $(WIZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) build-sanitize build-fuzz $(sort build-arm $(ARM_BUILD)) build-arm-*
+	@$(call keep_downloads,$(WIZ_BUILD),sources armel-run-root)
+	@$(call keep_downloads,$(WEB_BUILD),sources npm)
+
+distclean: clean
+	rm -rf $(WIZ_BUILD) $(WEB_BUILD)

@@ -2,7 +2,7 @@
 # compiler, against the armel libraries that scripts/install-arm-deps unpacks
 # into a root of their own. Programs run under qemu-arm, so CTest and
 # gtest_discover_tests work as on the desktop.
-#   cmake -S . -B build-arm -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DMANCALA_PLATFORM=wiz
+#   cmake --preset armel [-DMANCALA_ARM_SYSROOT=ROOT]
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 

@@ -3,9 +3,10 @@
 # build folder (WEB_ROOT): SDL 1.2 on its dummy drivers with the page's clock
 # and events, zlib, libpng and the PNG loader.
 #   scripts/web-third-party build-web
-#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/web.cmake -DWEB_ROOT=$PWD/build-web/root
-# (`make web` does both.) The unit tests are left out; the page is tested in
-# a real browser (tests/web).
+#   cmake --preset web
+# (`make web` does both; the preset builds the page optimised without debug
+# information and leaves the unit tests out: the page is tested in a real
+# browser, tests/web.)
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 set(WEB_ROOT "${CMAKE_BINARY_DIR}/root" CACHE PATH "The web root made by scripts/web-third-party")
@@ -18,14 +19,5 @@ set(CMAKE_C_LINKER_LAUNCHER ${web_node_path})
 set(CMAKE_CXX_LINKER_LAUNCHER ${web_node_path})
 set(ENV{NODE_PATH} /usr/share/nodejs)
 
-# The page is built optimised and without debug information (the default
-# build type would add -g).
-if(NOT CMAKE_BUILD_TYPE)
-  set(CMAKE_BUILD_TYPE Release CACHE STRING "")
-endif()
-
 set(root_dir ${WEB_ROOT})
 include(${CMAKE_CURRENT_LIST_DIR}/root-paths.cmake)
-
-set(MANCALA_PLATFORM "web" CACHE STRING "Platform back end: desktop, wiz or web")
-set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")

@@ -7,9 +7,10 @@
 # code, zlib, libpng and the PNG loader built with these same flags, and the
 # stand-ins for the console's libc.so.6, libm.so.6 and libSDL-1.2.so.0.
 #   scripts/wiz-third-party build-wiz
-#   cmake -S . -B build-wiz -DCMAKE_TOOLCHAIN_FILE=cmake/wiz.cmake -DWIZ_ROOT=$PWD/build-wiz/root
-# (`make wiz-package` does both.) The tests are left out: nothing here runs
-# an old-ABI program; the armel build (cmake/armel.cmake) runs them under qemu.
+#   cmake --preset wiz
+# (`make wiz-package` does both; the preset leaves the tests and the tools
+# out, as nothing here runs an old-ABI program: the armel build runs the
+# tests under qemu.)
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 
@@ -69,8 +70,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-dynamic-linker /lib/ld-linux.so.2 --hash-style
 
 set(root_dir ${WIZ_ROOT})
 include(${CMAKE_CURRENT_LIST_DIR}/root-paths.cmake)
-
-set(MANCALA_PLATFORM "wiz" CACHE STRING "Platform back end: desktop, wiz or web")
-set(MANCALA_TESTS OFF CACHE BOOL "Build the unit and end-to-end tests")
-# What this build makes for the player: the package, and its check.
-set(MANCALA_WIZ_PACKAGE ON CACHE BOOL "Make the Wiz package and check it")
