@@ -8,8 +8,9 @@
 #include "input/input.h"
 
 namespace {
-// The buttons whose press plays a move (or does nothing): after them the next
-// pass first waits until every button is let go, so a press acts once.
+// The buttons whose press plays a move, takes one back (Y, with the aids on)
+// or does nothing: after them the next pass first waits until every button is
+// let go, so a press acts once.
 constexpr int32_t DRAIN_BUTTONS = BTN_Y | BTN_B | BTN_X | BTN_A;
 
 InputEvent event;
