@@ -30,7 +30,8 @@ const SettingKey SETTING_KEYS[] = {
     {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
     {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
     {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, INIT_STONES_DEFAULT},
-    // Last, so that an older game, which ignores the line, reads the rest as ever.
+    // Last, so that a saved file begins with the four lines an older game
+    // writes (an older game skips this one, as any key it does not know).
     {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, PLAYER_AIDS_DEFAULT},
 };
 
