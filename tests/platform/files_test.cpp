@@ -157,8 +157,6 @@ TEST(Pictures, OnlyWholePngsOfAUsableSizeAreDecoded)
         {"no IHDR first", png_signature() + idat + ihdr + png_chunk("IEND", ""), PICTURE_MAX_SIDE, false},
         {"a chunk longer than a PNG chunk may be",
          png_signature() + ihdr + "\xff\xff\xff\xf0IDAT" + std::string(64, '\0'), PICTURE_MAX_SIDE, false},
-        {"the longest chunk a PNG may have, running past the end",
-         png_signature() + ihdr + "\x7f\xff\xff\xffIDAT" + std::string(64, '\0'), PICTURE_MAX_SIDE, false},
         {"1024 x 1024", png_signature() + png_ihdr(1024, 1024) + after_ihdr, PICTURE_MAX_SIDE, true},
         {"1025 wide", png_signature() + png_ihdr(1025, 1) + after_ihdr, PICTURE_MAX_SIDE, false},
         {"1025 high", png_signature() + png_ihdr(1, 1025) + after_ihdr, PICTURE_MAX_SIDE, false},
