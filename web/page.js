@@ -158,6 +158,14 @@ function exists(path) {
     }
 }
 
+// Copies a kept file with its time: the game takes the newest screenshot by
+// its time to number the next one.
+function copyWithTime(from, to) {
+    FS.writeFile(to, FS.readFile(from));
+    const time = FS.stat(from).mtime.getTime();
+    FS.utime(to, time, time);
+}
+
 function savedNames() {
     const names = [];
     if (exists(SAVED_DIR + '/mancala.cfg'))
@@ -210,7 +218,7 @@ function store() {
 Module.fileSaved = function (path) {
     const name = path.replace(/^\.\//, '');
     FS.mkdirTree(SAVED_DIR + '/scr');
-    FS.writeFile(SAVED_DIR + '/' + name, FS.readFile(RUN_DIR + '/' + name));
+    copyWithTime(RUN_DIR + '/' + name, SAVED_DIR + '/' + name);
     store();
 };
 
@@ -226,7 +234,7 @@ Module.preRun.push(function () {
         if (error)
             console.warn('the browser gave no saved files:', error);
         for (const name of savedNames())
-            FS.writeFile(RUN_DIR + '/' + name, FS.readFile(SAVED_DIR + '/' + name));
+            copyWithTime(SAVED_DIR + '/' + name, RUN_DIR + '/' + name);
         showSaved();
         removeRunDependency('saved files');
     });

@@ -351,7 +351,18 @@ async function play(browser, url) {
     await saveView(page, 'desktop-ended');
 
     // 6. Started again: the saved level is read back from the browser's
-    //    storage, and the screenshot is still offered.
+    //    storage, and the screenshot is still offered. Nine older shots are
+    //    put beside it first: the game must still find screenshot_0 the
+    //    newest, so the kept files' times must come back with them.
+    await page.evaluate(function () {
+        const older = Date.parse('2020-01-01T00:00:00Z');
+        for (let n = 1; n <= 9; ++n) {
+            const name = '/saved/scr/screenshot_' + n + '.png';
+            FS.writeFile(name, FS.readFile('/saved/scr/screenshot_0.png'));
+            FS.utime(name, older + n * 1000, older + n * 1000);
+        }
+        return new Promise(function (resolve) { FS.syncfs(false, resolve); });
+    });
     await load(page, function () { return Promise.all([page.waitForNavigation(), page.click('#again')]); });
     await waitForScreen(page, 'splash', 'started again');
     await press(page, 'KeyX');
