@@ -80,6 +80,10 @@ struct ReplacingFile {
     char temporary[256];     // "PATH.PID-N.tmp"
 };
 // Makes the temporary file for path and gives its stream ("wb"), or null.
+// The file gets the old file's permissions when the old one is a regular file
+// owned by the player (a link in its place is looked at itself, never
+// followed); otherwise permissions under the umask (0644 for the game's
+// files), never writable by the group or others.
 FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions);
 // Flushes, syncs and closes the temporary file and, when written says the
 // caller's writing succeeded and every step does too, renames it over the
