@@ -146,6 +146,57 @@ long peak_memory_kb(GameTest& t)
     return -1;
 }
 
+// The umask the game inherits from this test.
+mode_t current_umask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// Pictures smaller than the screen: what lies outside them is black, never
+// what the screen showed before, at spots beyond every small picture below
+// that neither the menu's text nor the help's reaches (the help's rows end
+// at x 317).
+const Rgb SMALL_PICTURE = {200, 100, 50};
+void write_small_backdrop(GameTest& t, const char* name, int width, int height)
+{
+    ASSERT_TRUE(write_solid_png(t.file(name), width, height, SMALL_PICTURE.r, SMALL_PICTURE.g, SMALL_PICTURE.b));
+}
+
+void expect_black_beside_the_picture(GameTest& t)
+{
+    const Image view = t.window->view();
+    EXPECT_TRUE(near(colour_at(view, 0, 0), SMALL_PICTURE, 8)) << "the picture itself";
+    for (const auto& at : {std::pair{319, 0}, std::pair{318, 120}, std::pair{319, 239}})
+        EXPECT_TRUE(near(colour_at(view, at.first, at.second), Rgb{0, 0, 0}, 0)) << "at " << at.first << "," << at.second;
+}
+
+// The menu opened over the board: nothing of the board stays beside a small
+// background.
+void menu_over_the_board(GameTest& t)
+{
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+    expect_black_beside_the_picture(t);
+    t.keep_view("menu-over-a-small-background");
+}
+
+// The help opened over the menu: nothing of the menu stays beside a small
+// help backdrop.
+void help_over_the_menu(GameTest& t)
+{
+    ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(0, 20, "                 version " MANCALA_VERSION, colour::CYAN));
+    expect_black_beside_the_picture(t);
+    t.keep_view("help-over-a-small-backdrop");
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+}
+
 // Shots of an earlier run, the newest (by time) number 1, round the ring.
 constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
 
@@ -160,6 +211,46 @@ const HostileCase CASES[] = {
          EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
          EXPECT_TRUE(S_ISLNK(mode_of(first_temporary_name(t, "mancala.cfg")))) << "another's name stays";
      }},
+    // A link to a device in the settings' place: replaced by a file of the
+    // game's own mode, not the device's rw-rw-rw-.
+    {"SettingsFileLinksToDevNull", true,
+     [](GameTest& t) { ASSERT_EQ(symlink("/dev/null", t.file("mancala.cfg").c_str()), 0); }, save_config,
+     [](GameTest& t) {
+         EXPECT_TRUE(S_ISREG(mode_of(t.file("mancala.cfg"))));
+         EXPECT_EQ(mode_of(t.file("mancala.cfg")) & 07777, 0644u & ~current_umask());
+         EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
+     }},
+    // Old Mac line ends: every line is read.
+    {"SettingsFileWithCarriageReturnsAlone", false,
+     [](GameTest& t) {
+         write_file(t.file("mancala.cfg"), "mancala_game_mode=1\rmancala_level=3\rmancala_init_stones=6\r");
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+     },
+     [](GameTest&) {}},
+    {"HelpTextWithCarriageReturnsAlone", false,
+     [](GameTest& t) { write_file(t.file("help.txt"), "first line\rsecond line\r\rfourth line\r"); },
+     [](GameTest& t) {
+         ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(0, 0, "first line", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 10, "second line", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 20, "", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 30, "fourth line", colour::CYAN));
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+     },
+     [](GameTest&) {}},
+    // Backdrops smaller than the screen show on black.
+    {"BackgroundOfOnePixel", false, [](GameTest& t) { write_small_backdrop(t, "background.png", 1, 1); },
+     menu_over_the_board, [](GameTest&) {}},
+    {"BackgroundOf50x50", false, [](GameTest& t) { write_small_backdrop(t, "background.png", 50, 50); },
+     menu_over_the_board, [](GameTest&) {}},
+    {"HelpBackdropOf1x1024", false, [](GameTest& t) { write_small_backdrop(t, "help.png", 1, 1024); },
+     help_over_the_menu, [](GameTest&) {}},
     {"SettingsFileIsAFifo", false,
      [](GameTest& t) { ASSERT_EQ(mkfifo(t.file("mancala.cfg").c_str(), 0644), 0); },
      defaults_and_a_game,
