@@ -197,6 +197,31 @@ void help_over_the_menu(GameTest& t)
     ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
 }
 
+// Every one of the 17 pictures at the largest size the game takes (4 MiB
+// each once decoded), each of its own colour, in the order given here.
+const char* const EVERY_PICTURE[] = {
+    "splash.png", "board.png", "background.png", "help.png", "images/down-12x12.png", "images/up-12x12.png",
+    "images/stone00-50x50.png", "images/stone01-50x50.png", "images/stone02-50x50.png",
+    "images/stone03-50x50.png", "images/stone04-50x50.png", "images/stone05-50x50.png",
+    "images/stone06-50x50.png", "images/stone07-50x50.png", "images/stone08-50x50.png",
+    "images/stone09-50x50.png", "images/stone10-50x50.png"};
+Rgb picture_colour(int i)
+{
+    return {uint8_t(8 + 12 * i), 80, 120};
+}
+
+void write_every_picture_at_1024(GameTest& t)
+{
+    for (int i = 0; i < int(std::size(EVERY_PICTURE)); ++i) {
+        const Rgb c = picture_colour(i);
+        Image image{1024, 1024, 4, {}};
+        image.pixels.reserve(size_t(1024) * 1024 * 4);
+        for (int p = 0; p < 1024 * 1024; ++p)
+            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, 255});
+        ASSERT_TRUE(write_png(t.file(EVERY_PICTURE[i]), image));
+    }
+}
+
 // Shots of an earlier run, the newest (by time) number 1, round the ring.
 constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
 
@@ -349,6 +374,29 @@ const HostileCase CASES[] = {
          t.keep_view("board-with-a-gif-board");
          t.window->key(keys::MENU);
          ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+     },
+     [](GameTest&) {}},
+    // Every picture at 1024 x 1024, cut at the screen's edges and at its
+    // cell: the board, four stones in a pit, both arrows, the help's backdrop.
+    {"EveryPictureAt1024x1024", false, write_every_picture_at_1024,
+     [](GameTest& t) {
+         EXPECT_TRUE(near(colour_at(t.window->view(), 319, 239), picture_colour(2), 8)) << "the menu's background";
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         const Image board = t.window->view();
+         t.keep_view("board-of-pictures-at-1024");
+         EXPECT_TRUE(near(colour_at(board, 319, 239), picture_colour(1), 8)) << "the board";
+         EXPECT_TRUE(near(colour_at(board, 35, 130), picture_colour(10), 8)) << "four stones";
+         EXPECT_TRUE(near(colour_at(board, 25, 50), picture_colour(4), 8)) << "the down arrow";
+         EXPECT_TRUE(near(colour_at(board, 25, 160), picture_colour(5), 8)) << "the up arrow";
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+         ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(0, 20, "                 version " MANCALA_VERSION, colour::CYAN));
+         EXPECT_TRUE(near(colour_at(t.window->view(), 319, 239), picture_colour(3), 8)) << "the help's backdrop";
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
      },
      [](GameTest&) {}},
     // An icon too large for the window's property: the window comes without.
