@@ -9,7 +9,9 @@ it ends. The program is a copy whose glibc version names alone are renamed
 (rename-glibc-versions), as Debian's armel C library begins at GLIBC_2.4.
 
 The root (make-armel-root) is made once and kept in WORK/../armel-run-root;
-every frame a case saw is kept as WORK/CASE/frames/NNNN.png.
+every frame a case saw is kept as WORK/CASE/frames/NNNN.png. Each case that
+ends the program prints the most memory qemu-arm held for it (its maximum
+resident set: the program's memory with qemu's own on top).
 
 usage: tests/wiz-run/wiz_run_test.py PACKAGE.zip SOURCE_DIR WORK_DIR
 """
@@ -223,13 +225,24 @@ class Run:
             f.write(f"down {BUTTON[button]}\nup {BUTTON[button]}\n")
 
     def end(self, timeout=30):
-        try:
-            status = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            raise Failure(f"did not end within {timeout} s")
-        return status, open(self.stderr_path, "rb").read().decode(errors="replace")
+        """The exit status and standard error; the most memory the emulator
+        held for the program (the program's own and qemu's) goes to the case."""
+        deadline = time.monotonic() + timeout
+        while self.process.returncode is None:
+            try:
+                pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+            except ChildProcessError:   # reaped already, by a poll
+                break
+            if pid:
+                self.process.returncode = os.waitstatus_to_exitcode(status)
+                self.case.peak_kb = max(self.case.peak_kb, usage.ru_maxrss)
+            elif time.monotonic() > deadline:
+                self.process.kill()
+                self.process.wait()
+                raise Failure(f"did not end within {timeout} s")
+            else:
+                time.sleep(0.05)
+        return self.process.returncode, open(self.stderr_path, "rb").read().decode(errors="replace")
 
 
 # ---- The steps a case is made of ----------------------------------------------------------
@@ -399,6 +412,7 @@ class Case:
             for f in files:
                 os.chmod(os.path.join(path, f), 0o755 if f in ("mancala", "mancala.gpe") else 0o644)
         self.root, self.probe, self.font, self.kept = root, probe, font, {}
+        self.peak_kb = 0
 
     def keep_frames(self):
         for name in sorted(os.listdir(self.frames_dir)):
@@ -453,7 +467,8 @@ def main():
         try:
             run_case(case, renamed, prepare, env, steps)
             passed += 1
-            print(f"ok     {name} ({time.monotonic() - started:.1f} s)")
+            peak = f", at most {case.peak_kb / 1024:.0f} MiB under qemu" if case.peak_kb else ""
+            print(f"ok     {name} ({time.monotonic() - started:.1f} s{peak})")
         except Failure as failure:
             failed += 1
             print(f"FAILED {name}: {failure} (frames in {case.frames_dir})")
