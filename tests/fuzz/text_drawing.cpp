@@ -21,7 +21,7 @@ constexpr size_t SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;
 constexpr uint8_t SENTINEL_BYTE = 0x5A;
 uint16_t memory[GUARD * 2 + SCREEN_PIXELS];
 uint16_t untouched[GUARD * 2 + SCREEN_PIXELS];   // all sentinel
-std::vector<char> string;                        // the input's text, reused
+std::vector<char> text;   // the input's string, its memory kept from one input to the next
 SDL_Surface* backdrop = nullptr;
 
 int read_int(const uint8_t* p)
@@ -56,14 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const int x = read_int(data), y = read_int(data + 4);
     const bool over_backdrop = data[8] & 1;
-    string.assign(data + 9, data + size);
-    string.push_back('\0');
+    text.assign(data + 9, data + size);
+    text.push_back('\0');
     memset(memory, SENTINEL_BYTE, sizeof memory);
     game.text_backdrop = (data[8] & 2) ? backdrop : nullptr;
     if (over_backdrop)
-        draw_text_on_backdrop(x, y, string.data(), 0xFFFF);
+        draw_text_on_backdrop(x, y, text.data(), 0xFFFF);
     else
-        draw_text(x, y, string.data(), 0xFFFF);
+        draw_text(x, y, text.data(), 0xFFFF);
     if (!untouched_at(0, GUARD) || !untouched_at(GUARD + SCREEN_PIXELS, GUARD))
         abort();   // written outside the screen
     if ((x > SCREEN_WIDTH - glyph_width || y > SCREEN_HEIGHT - glyph_height) && !untouched_at(GUARD, SCREEN_PIXELS))
