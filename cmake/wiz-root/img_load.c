@@ -8,7 +8,9 @@
  *     byte; grey with alpha becomes RGBA;
  *   - a transparent colour becomes the colour key: the palette entry when it
  *     is the only transparent one and every other is opaque (any other
- *     transparency in a palette expands it to RGBA), else the tRNS colour. */
+ *     transparency in a palette expands it to RGBA), else the tRNS colour;
+ *   - except that a palette always holds 256 colours, those past the PLTE's
+ *     black, where SDL_image counts only the PLTE's. */
 #include <SDL.h>
 #include <SDL_image.h>
 #include <png.h>
@@ -118,25 +120,27 @@ static SDL_Surface* load_png(SDL_RWops* source)
         rows[y] = (png_bytep)surface->pixels + y * surface->pitch;
     png_read_image(png, rows);
 
+    /* Every 8-bit surface keeps all 256 colours of the palette SDL made for
+     * it, those past a short PLTE black: a pixel may index past the PLTE,
+     * and an SDL that sizes its blit's colour map by the palette's count (the
+     * console's 1.2.13) would read past the map for it. */
     SDL_Palette* palette = surface->format->palette;
     if (palette) {
-        if (color_type == PNG_COLOR_TYPE_GRAY) {
-            palette->ncolors = 256;
-            for (int i = 0; i < 256; ++i) {
-                palette->colors[i].r = (Uint8)i;
-                palette->colors[i].g = (Uint8)i;
-                palette->colors[i].b = (Uint8)i;
-            }
-        } else {
-            png_colorp colours;
-            int count = 0;
-            if (png_get_PLTE(png, info, &colours, &count) && count > 0) {
-                palette->ncolors = count;
-                for (int i = 0; i < count; ++i) {
-                    palette->colors[i].r = colours[i].red;
-                    palette->colors[i].g = colours[i].green;
-                    palette->colors[i].b = colours[i].blue;
-                }
+        png_colorp colours = NULL;
+        int count = 0;
+        if (color_type != PNG_COLOR_TYPE_GRAY && !png_get_PLTE(png, info, &colours, &count))
+            count = 0;
+        palette->ncolors = 256;
+        for (int i = 0; i < 256; ++i) {
+            SDL_Color* c = &palette->colors[i];
+            if (color_type == PNG_COLOR_TYPE_GRAY) {
+                c->r = c->g = c->b = (Uint8)i;
+            } else if (i < count) {
+                c->r = colours[i].red;
+                c->g = colours[i].green;
+                c->b = colours[i].blue;
+            } else {
+                c->r = c->g = c->b = 0;
             }
         }
     }

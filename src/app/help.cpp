@@ -47,8 +47,7 @@ void read_help_file()
     }
     help_line_count = 0;
     char buffer[LINE_BUFFER];
-    while (help_line_count < HELP_MAX_LINES && fgets(buffer, sizeof buffer, file)) {
-        cut_line_end(buffer);
+    while (help_line_count < HELP_MAX_LINES && read_text_line(file, buffer, sizeof buffer)) {
         char* copy = strdup(buffer);
         // Out of memory: keep the lines read so far and show those.
         if (!copy)

@@ -38,12 +38,16 @@ const SettingKey SETTING_KEYS[] = {
 // Whether a file or folder may be changed. Besides the permission check, a
 // file or folder without any write bit counts as read-only even for root,
 // who passes every permission check (the handheld runs its games as root):
-// a player who made the settings read-only expects them to stay.
+// a player who made the settings read-only expects them to stay. A link is
+// looked at itself: the save replaces it and never writes through it, so
+// only what it leads to, when that is there, can make it read-only.
 bool writable(const char* path)
 {
     struct stat st;
-    if (stat(path, &st) != 0)
+    if (lstat(path, &st) != 0)
         return false;
+    if (S_ISLNK(st.st_mode) && stat(path, &st) != 0)
+        return true;   // a link that leads nowhere
     return access(path, W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
 }  // namespace
@@ -76,8 +80,7 @@ int load_config()
         return 0;
     char line[LINE_BUFFER];
     // A line longer than the buffer comes in pieces, each taken as a line.
-    while (fgets(line, sizeof line, file)) {
-        cut_line_end(line);
+    while (read_text_line(file, line, sizeof line)) {
         if (line[0] == '#')
             continue;
         char* equals = strchr(line, '=');
@@ -105,18 +108,14 @@ int load_config()
 int save_config()
 {
     struct stat old;
-    bool have_old = stat(CONFIG_FILE, &old) == 0;
+    const bool have_old = lstat(CONFIG_FILE, &old) == 0;
     if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
         return 1;
 
     ReplacingFile replacing;
-    FILE* file = start_replacing(&replacing, CONFIG_FILE, 0666);
+    FILE* file = start_replacing(&replacing, CONFIG_FILE, 0644);
     if (!file)
         return 1;
-    // Keep the old file's permissions where the file system allows it (a
-    // FAT card may refuse, which does not spoil the save).
-    if (have_old)
-        (void)fchmod(fileno(file), old.st_mode & 07777);
     bool ok = true;
     for (const SettingKey& s : SETTING_KEYS)
         ok = ok && fprintf(file, "%s=%d\n", s.key, int(*s.field)) > 0;

@@ -1,7 +1,12 @@
-// Text lines as the settings reader and the help reader take them from
-// fgets. Internal to the app folder.
+// Text lines as the settings reader and the help reader take them. Internal
+// to the app folder.
 #pragma once
+#include <cstdio>
 
-// Cuts a line at its first line feed, then at its first carriage return, so
-// that a file written on any system reads the same.
-void cut_line_end(char* line);
+// Reads the next line of file into line (size bytes, at least 2), without its
+// end: a line feed, a carriage return and a line feed, or a carriage return
+// alone all end a line, so that a file written on any system reads the same.
+// A line longer than size - 1 characters comes in pieces of size - 1, each
+// taken as a line of its own; an end right after a full piece ends that
+// piece. False at the end of the file, when nothing was left to read.
+bool read_text_line(FILE* file, char* line, int size);

@@ -18,18 +18,21 @@ int arrows_load_pending = 1;
 namespace {
 
 // Loads the picture once, then copies it over the whole screen, or fills the
-// screen black when it could not be loaded. The picture is used as loaded.
+// screen black when it could not be loaded. The picture is used as loaded; one
+// smaller than the screen shows on black, as a missing one would around it,
+// and never over what the screen held before.
 SDL_Surface* draw_backdrop(const char* file, SDL_Surface** field, int* pending)
 {
     if (*pending == 1 && !*field) {
         *field = load_picture(file);
         *pending = 0;
     }
-    if (*field)
-        SDL_UpperBlit(*field, nullptr, game.screen, nullptr);
-    else
+    SDL_Surface* picture = *field;
+    if (!picture || picture->w < game.screen->w || picture->h < game.screen->h)
         fill_screen(map_rgb(colour::BLACK));
-    return *field;
+    if (picture)
+        SDL_UpperBlit(picture, nullptr, game.screen, nullptr);
+    return picture;
 }
 
 // The rectangles are 4-byte aligned, as the console's SDL, built by the old

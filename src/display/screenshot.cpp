@@ -123,6 +123,6 @@ bool write_png_to(FILE* file)
 void write_screen_png(const char* path)
 {
     ReplacingFile replacing;
-    if (FILE* file = start_replacing(&replacing, path, 0666))
+    if (FILE* file = start_replacing(&replacing, path, 0644))
         finish_replacing(&replacing, write_png_to(file));
 }

@@ -3,11 +3,15 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <cstring>
 #include <unistd.h>
 
 // A press shows within 5 ms, and waiting costs next to nothing.
 const uint32_t IDLE_SLICE_US = 5000;
+
+// No budget for the pictures beyond their size and file limits.
+const size_t PICTURES_BUDGET_BYTES = SIZE_MAX;
 
 // ---- Window ------------------------------------------------------------------
 // The game draws into its own 320x240 16-bit surface; the window shows it

@@ -62,12 +62,28 @@ void sync_folder(const char* path)
 // another's (a file left by a copy of the game that was cut short, a link
 // someone put there), and stays.
 constexpr int TEMPORARY_NAME_TRIES = 100;
+
+// The mode the new file takes: the old file's permissions when the old one
+// is a regular file of the player's own (looked at itself: a link in its
+// place is replaced, not followed, so it never lends the mode of whatever it
+// leads to, a device's rw-rw-rw- say); otherwise the caller's, under the
+// umask, and never one that lets others write.
+bool keeps_old_mode(const char* path, mode_t* mode)
+{
+    struct stat old;
+    if (lstat(path, &old) != 0 || !S_ISREG(old.st_mode) || old.st_uid != geteuid())
+        return false;
+    *mode = old.st_mode & 0777;
+    return true;
+}
 }  // namespace
 
 FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions)
 {
     replacing->file = nullptr;
     replacing->path = path;
+    mode_t old_mode = 0;
+    const bool keep_old = keeps_old_mode(path, &old_mode);
     const long pid = long(getpid());
     for (int n = 0; n < TEMPORARY_NAME_TRIES; ++n) {
         const int length = snprintf(replacing->temporary, sizeof replacing->temporary, "%s.%ld-%d.tmp",
@@ -75,13 +91,18 @@ FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permiss
         if (length < 0 || length >= int(sizeof replacing->temporary))
             return nullptr;
         // O_EXCL: the name must be new, and a link under it is not followed.
+        // A file that takes the old one's mode is made for the player
+        // alone until it has it.
         const int fd = open(replacing->temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY,
-                            permissions);
+                            keep_old ? S_IRUSR | S_IWUSR : permissions & ~(S_IWGRP | S_IWOTH));
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return nullptr;
         }
+        // (A FAT card may refuse the mode, which does not spoil the save.)
+        if (keep_old)
+            (void)fchmod(fd, old_mode);
         replacing->file = fdopen(fd, "wb");
         if (!replacing->file) {
             close(fd);

@@ -85,15 +85,27 @@ SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side)
     return picture;
 }
 
+namespace {
+// The decoded bytes of every picture loaded so far.
+size_t pictures_taken = 0;
+}  // namespace
+
+size_t pictures_budget_left()
+{
+    return PICTURES_BUDGET_BYTES - pictures_taken;
+}
+
 SDL_Surface* load_picture(const char* path, int max_side)
 {
     FILE* file = open_regular_file(path, "rb");
     if (!file)
         return nullptr;
+    const size_t left = pictures_budget_left();
     struct stat st;
     uint8_t* bytes = nullptr;
     size_t size = 0;
-    if (fstat(fileno(file), &st) == 0 && st.st_size > 0 && st.st_size <= PICTURE_MAX_BYTES) {
+    if (fstat(fileno(file), &st) == 0 && st.st_size > 0 && st.st_size <= PICTURE_MAX_BYTES &&
+        size_t(st.st_size) <= left) {
         size = size_t(st.st_size);
         bytes = static_cast<uint8_t*>(malloc(size));
         if (bytes && fread(bytes, 1, size, file) != size) {
@@ -106,5 +118,13 @@ SDL_Surface* load_picture(const char* path, int max_side)
         return nullptr;
     SDL_Surface* picture = decode_picture(bytes, size, max_side);
     free(bytes);
+    if (picture) {
+        const size_t decoded = size_t(picture->pitch) * size_t(picture->h);
+        if (decoded > left) {
+            SDL_FreeSurface(picture);
+            return nullptr;
+        }
+        pictures_taken += decoded;
+    }
     return picture;
 }

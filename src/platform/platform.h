@@ -80,6 +80,10 @@ struct ReplacingFile {
     char temporary[256];     // "PATH.PID-N.tmp"
 };
 // Makes the temporary file for path and gives its stream ("wb"), or null.
+// The file gets the old file's permissions when the old one is a regular file
+// owned by the player (a link in its place is looked at itself, never
+// followed); otherwise permissions under the umask (0644 for the game's
+// files), never writable by the group or others.
 FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permissions);
 // Flushes, syncs and closes the temporary file and, when written says the
 // caller's writing succeeded and every step does too, renames it over the
@@ -104,8 +108,19 @@ bool picture_bytes_usable(const uint8_t* bytes, size_t size, int max_side);
 // otherwise, as for a missing picture.
 SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side);
 // The PNG picture in a regular file, read whole and decoded from memory;
-// null when there is none or it is not usable.
+// null when there is none, it is not usable or it does not fit the budget.
+// The game keeps every picture it loads for the whole run, so each one
+// counts against the back end's budget for good, by its decoded bytes (its
+// rows' pitch times its height); while a file is read, its bytes must fit
+// what is left as well. A picture that does not fit is refused, as a
+// missing one, and takes nothing.
 SDL_Surface* load_picture(const char* path, int max_side = PICTURE_MAX_SIDE);
+// The bytes of decoded pictures that the back end allows all together: the
+// handheld's memory sets its budget; the desktop and the web page have none
+// beyond the limits above.
+extern const size_t PICTURES_BUDGET_BYTES;
+// What is left of the budget.
+size_t pictures_budget_left();
 
 // ---- The way out ------------------------------------------------------------
 // SDL_Quit, then exit(status), which runs the exit handlers.

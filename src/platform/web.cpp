@@ -8,11 +8,16 @@
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <cstdint>
 #include <cstring>
 #include <emscripten.h>
 
 // A press shows within 5 ms; the browser runs in between.
 const uint32_t IDLE_SLICE_US = 5000;
+
+// No budget for the pictures beyond their size and file limits: a picture the
+// page's memory cannot hold fails to decode, as a missing one.
+const size_t PICTURES_BUDGET_BYTES = SIZE_MAX;
 
 // The page's side of a present and of a saved file.
 EM_JS(void, page_show_frame, (const uint16_t* pixels, int width, int height), {

@@ -8,6 +8,14 @@
 // The handheld's kernel sleeps in ticks of about 10 ms, so no rest is shorter.
 const uint32_t IDLE_SLICE_US = 10000;
 
+// The pictures' budget: the console has 64 MB of memory for its kernel, its
+// firmware and the game. Pictures kept take at most 24 MiB; while one loads,
+// its file (counted against what is left) and its picture, up to 4 MiB for
+// 1024 x 1024 pixels of 4 bytes, lie beside them: at most 28 MiB at any
+// time, which leaves the game with its libraries, its help text (at most
+// 2 MiB) and the system more than half of the memory.
+const size_t PICTURES_BUDGET_BYTES = 24u << 20;
+
 // The handheld has one screen, whatever driver SDL names for it.
 void platform_allow_hidden_video(int)
 {

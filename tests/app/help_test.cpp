@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -59,14 +60,32 @@ struct HelpFile : ::testing::Test {
     }
 };
 
+// LF, CR LF and CR alone each end one line, in any mix; no empty line comes
+// of a CR LF, and a line that fills its piece ends there.
 TEST_F(HelpFile, LinesLoseTheirEndsWhateverTheirStyle)
 {
-    use("first\nsecond\r\nthird");
-    ASSERT_EQ(help_line_count, 3);
-    EXPECT_STREQ(help_lines[0], "first");
-    EXPECT_STREQ(help_lines[1], "second");
-    EXPECT_STREQ(help_lines[2], "third");
-    EXPECT_EQ(help_top, 0);
+    const std::string full(511, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"LF, CR LF, none at the end", "first\nsecond\r\nthird", {"first", "second", "third"}},
+        {"CR alone, as old Macs wrote", "first\rsecond\rthird\r", {"first", "second", "third"}},
+        {"a mix, with empty lines", "a\r\n\r\nb\rc\n\n", {"a", "", "b", "c", ""}},
+        {"a CR before a CR LF", "a\r\r\nb", {"a", "", "b"}},
+        {"a line of 511 and its CR LF", full + "\r\nend\r\n", {full, "end"}},
+        {"a line of 511 and its CR", full + "\rend", {full, "end"}},
+        {"a line of 1022 and its LF", full + full + "\nend", {full, full, "end"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        use(c.text);
+        ASSERT_EQ(help_line_count, int(c.lines.size()));
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(help_lines[i], c.lines[i]) << "line " << i;
+        EXPECT_EQ(help_top, 0);
+    }
 }
 
 TEST_F(HelpFile, LongLinesAreCutIntoPiecesOf511)

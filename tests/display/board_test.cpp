@@ -263,6 +263,49 @@ TEST_F(Pictures, BackdropsLoadOnceAndFallBackToBlack)
     }
 }
 
+// A backdrop smaller than the screen either way shows on black, never over
+// what the screen held; one of the screen's size or larger is drawn as it is
+// (a transparent pixel keeps what lay under it), cut at the screen's edges.
+TEST_F(Pictures, ASmallBackdropShowsOnBlackAndAFullOneAsItIs)
+{
+    const Rgb PICTURE = {200, 100, 50};
+    const struct {
+        int width, height;
+        bool on_black;
+    } sizes[] = {
+        {1, 1, true}, {50, 50, true}, {1, 1024, true}, {1024, 1, true}, {319, 240, true}, {320, 239, true},
+        {320, 240, false}, {400, 300, false},
+    };
+    const struct {
+        const char* file;
+        void (*draw)();
+    } backdrops[] = {
+        {"splash.png", draw_splash}, {"board.png", draw_board_backdrop},
+        {"help.png", draw_help_backdrop}, {"background.png", draw_background},
+    };
+    for (const auto& size : sizes) {
+        // Opaque but for its top-left pixel.
+        Image image{size.width, size.height, 4, {}};
+        for (int i = 0; i < size.width * size.height; ++i)
+            image.pixels.insert(image.pixels.end(), {PICTURE.r, PICTURE.g, PICTURE.b, uint8_t(i ? 255 : 0)});
+        for (const auto& b : backdrops) {
+            SCOPED_TRACE(std::string(b.file) + " of " + std::to_string(size.width) + "x" +
+                         std::to_string(size.height));
+            forget_pictures();
+            ASSERT_TRUE(write_png(dir.file(b.file), image));
+            fill_screen(SENTINEL);
+            b.draw();
+            const uint16_t under = size.on_black ? 0 : SENTINEL;
+            EXPECT_EQ(*pixel_at(0, 0), under) << "under the transparent pixel";
+            for (const auto& at : {std::pair{0, 1}, std::pair{1, 0}, std::pair{319, 239}, std::pair{160, 120}}) {
+                const bool inside = at.first < size.width && at.second < size.height;
+                EXPECT_EQ(*pixel_at(at.first, at.second), inside ? colour_of(PICTURE) : 0)
+                    << "at " << at.first << "," << at.second;
+            }
+        }
+    }
+}
+
 TEST_F(Pictures, TextBackdropFollowsTheLastDrawnOfHelpAndBackground)
 {
     ASSERT_TRUE(write_solid_png(dir.file("help.png"), 320, 240, 10, 20, 30));

@@ -146,6 +146,82 @@ long peak_memory_kb(GameTest& t)
     return -1;
 }
 
+// The umask the game inherits from this test.
+mode_t current_umask()
+{
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// Pictures smaller than the screen: what lies outside them is black, never
+// what the screen showed before, at spots beyond every small picture below
+// that neither the menu's text nor the help's reaches (the help's rows end
+// at x 317).
+const Rgb SMALL_PICTURE = {200, 100, 50};
+void write_small_backdrop(GameTest& t, const char* name, int width, int height)
+{
+    ASSERT_TRUE(write_solid_png(t.file(name), width, height, SMALL_PICTURE.r, SMALL_PICTURE.g, SMALL_PICTURE.b));
+}
+
+void expect_black_beside_the_picture(GameTest& t)
+{
+    const Image view = t.window->view();
+    EXPECT_TRUE(near(colour_at(view, 0, 0), SMALL_PICTURE, 8)) << "the picture itself";
+    for (const auto& at : {std::pair{319, 0}, std::pair{318, 120}, std::pair{319, 239}})
+        EXPECT_TRUE(near(colour_at(view, at.first, at.second), Rgb{0, 0, 0}, 0)) << "at " << at.first << "," << at.second;
+}
+
+// The menu opened over the board: nothing of the board stays beside a small
+// background.
+void menu_over_the_board(GameTest& t)
+{
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+    expect_black_beside_the_picture(t);
+    t.keep_view("menu-over-a-small-background");
+}
+
+// The help opened over the menu: nothing of the menu stays beside a small
+// help backdrop.
+void help_over_the_menu(GameTest& t)
+{
+    ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(0, 20, "                 version " MANCALA_VERSION, colour::CYAN));
+    expect_black_beside_the_picture(t);
+    t.keep_view("help-over-a-small-backdrop");
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+}
+
+// Every one of the 17 pictures at the largest size the game takes (4 MiB
+// each once decoded), each of its own colour, in the order given here.
+const char* const EVERY_PICTURE[] = {
+    "splash.png", "board.png", "background.png", "help.png", "images/down-12x12.png", "images/up-12x12.png",
+    "images/stone00-50x50.png", "images/stone01-50x50.png", "images/stone02-50x50.png",
+    "images/stone03-50x50.png", "images/stone04-50x50.png", "images/stone05-50x50.png",
+    "images/stone06-50x50.png", "images/stone07-50x50.png", "images/stone08-50x50.png",
+    "images/stone09-50x50.png", "images/stone10-50x50.png"};
+Rgb picture_colour(int i)
+{
+    return {uint8_t(8 + 12 * i), 80, 120};
+}
+
+void write_every_picture_at_1024(GameTest& t)
+{
+    for (int i = 0; i < int(std::size(EVERY_PICTURE)); ++i) {
+        const Rgb c = picture_colour(i);
+        Image image{1024, 1024, 4, {}};
+        image.pixels.reserve(size_t(1024) * 1024 * 4);
+        for (int p = 0; p < 1024 * 1024; ++p)
+            image.pixels.insert(image.pixels.end(), {c.r, c.g, c.b, 255});
+        ASSERT_TRUE(write_png(t.file(EVERY_PICTURE[i]), image));
+    }
+}
+
 // Shots of an earlier run, the newest (by time) number 1, round the ring.
 constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
 
@@ -160,6 +236,46 @@ const HostileCase CASES[] = {
          EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
          EXPECT_TRUE(S_ISLNK(mode_of(first_temporary_name(t, "mancala.cfg")))) << "another's name stays";
      }},
+    // A link to a device in the settings' place: replaced by a file of the
+    // game's own mode, not the device's rw-rw-rw-.
+    {"SettingsFileLinksToDevNull", true,
+     [](GameTest& t) { ASSERT_EQ(symlink("/dev/null", t.file("mancala.cfg").c_str()), 0); }, save_config,
+     [](GameTest& t) {
+         EXPECT_TRUE(S_ISREG(mode_of(t.file("mancala.cfg"))));
+         EXPECT_EQ(mode_of(t.file("mancala.cfg")) & 07777, 0644u & ~current_umask());
+         EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
+     }},
+    // Old Mac line ends: every line is read.
+    {"SettingsFileWithCarriageReturnsAlone", false,
+     [](GameTest& t) {
+         write_file(t.file("mancala.cfg"), "mancala_game_mode=1\rmancala_level=3\rmancala_init_stones=6\r");
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+     },
+     [](GameTest&) {}},
+    {"HelpTextWithCarriageReturnsAlone", false,
+     [](GameTest& t) { write_file(t.file("help.txt"), "first line\rsecond line\r\rfourth line\r"); },
+     [](GameTest& t) {
+         ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(0, 0, "first line", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 10, "second line", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 20, "", colour::CYAN));
+         EXPECT_TRUE(t.shows(0, 30, "fourth line", colour::CYAN));
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+     },
+     [](GameTest&) {}},
+    // Backdrops smaller than the screen show on black.
+    {"BackgroundOfOnePixel", false, [](GameTest& t) { write_small_backdrop(t, "background.png", 1, 1); },
+     menu_over_the_board, [](GameTest&) {}},
+    {"BackgroundOf50x50", false, [](GameTest& t) { write_small_backdrop(t, "background.png", 50, 50); },
+     menu_over_the_board, [](GameTest&) {}},
+    {"HelpBackdropOf1x1024", false, [](GameTest& t) { write_small_backdrop(t, "help.png", 1, 1024); },
+     help_over_the_menu, [](GameTest&) {}},
     {"SettingsFileIsAFifo", false,
      [](GameTest& t) { ASSERT_EQ(mkfifo(t.file("mancala.cfg").c_str(), 0644), 0); },
      defaults_and_a_game,
@@ -258,6 +374,29 @@ const HostileCase CASES[] = {
          t.keep_view("board-with-a-gif-board");
          t.window->key(keys::MENU);
          ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+     },
+     [](GameTest&) {}},
+    // Every picture at 1024 x 1024, cut at the screen's edges and at its
+    // cell: the board, four stones in a pit, both arrows, the help's backdrop.
+    {"EveryPictureAt1024x1024", false, write_every_picture_at_1024,
+     [](GameTest& t) {
+         EXPECT_TRUE(near(colour_at(t.window->view(), 319, 239), picture_colour(2), 8)) << "the menu's background";
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         const Image board = t.window->view();
+         t.keep_view("board-of-pictures-at-1024");
+         EXPECT_TRUE(near(colour_at(board, 319, 239), picture_colour(1), 8)) << "the board";
+         EXPECT_TRUE(near(colour_at(board, 35, 130), picture_colour(10), 8)) << "four stones";
+         EXPECT_TRUE(near(colour_at(board, 25, 50), picture_colour(4), 8)) << "the down arrow";
+         EXPECT_TRUE(near(colour_at(board, 25, 160), picture_colour(5), 8)) << "the up arrow";
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+         ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(0, 20, "                 version " MANCALA_VERSION, colour::CYAN));
+         EXPECT_TRUE(near(colour_at(t.window->view(), 319, 239), picture_colour(3), 8)) << "the help's backdrop";
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
      },
      [](GameTest&) {}},
     // An icon too large for the window's property: the window comes without.

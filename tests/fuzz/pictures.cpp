@@ -2,7 +2,8 @@
 // bytes: the desktop's (the check, then SDL_image's PNG loader) and the
 // handheld's (the check, then the Wiz root's own loader, built here under
 // other names). The two must agree: both refuse, or both give the same size,
-// format, colour key, palette and pixels, never larger than the game allows.
+// format, colour key, palette and pixels, never larger than the game allows
+// (the handheld's palette always of 256 colours, the rest black).
 // Each input is tried as it is and once more with the PNG signature put in
 // front and every whole chunk's CRC set right, so that the mutations reach
 // the decoders and not only the check.
@@ -69,10 +70,11 @@ void same_or_abort(const SDL_Surface* a, const SDL_Surface* b)
     if ((fa->palette == nullptr) != (fb->palette == nullptr))
         abort();
     if (fa->palette) {
-        if (fa->palette->ncolors != fb->palette->ncolors)
+        // The handheld's holds all 256 colours: the desktop's, then black.
+        if (fb->palette->ncolors != 256 || fa->palette->ncolors > 256)
             abort();
-        for (int i = 0; i < fa->palette->ncolors; ++i) {
-            const SDL_Color& x = fa->palette->colors[i];
+        for (int i = 0; i < 256; ++i) {
+            const SDL_Color x = i < fa->palette->ncolors ? fa->palette->colors[i] : SDL_Color{0, 0, 0, 0};
             const SDL_Color& y = fb->palette->colors[i];
             if (x.r != y.r || x.g != y.g || x.b != y.b)
                 abort();   // another palette

@@ -69,8 +69,9 @@ std::string temporary_name(const std::string& path, int n)
 
 TEST_F(Files, AReplacementIsWrittenUnderANameOfItsOwnAndLandsWhole)
 {
+    ASSERT_EQ(chmod(regular.c_str(), 0600), 0);
     ReplacingFile replacing;
-    FILE* file = start_replacing(&replacing, regular.c_str(), 0600);
+    FILE* file = start_replacing(&replacing, regular.c_str(), 0644);
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(replacing.temporary, temporary_name(regular, 0));
     fputs("fresh\n", file);
@@ -79,7 +80,7 @@ TEST_F(Files, AReplacementIsWrittenUnderANameOfItsOwnAndLandsWhole)
     EXPECT_EQ(read_file(regular), "fresh\n");
     struct stat st;
     ASSERT_EQ(lstat(regular.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the old file's mode";
     EXPECT_FALSE(file_exists(temporary_name(regular, 0)));
 }
 
@@ -102,6 +103,67 @@ TEST_F(Files, AReplacementNeverTakesANameThatIsThereAlready)
     EXPECT_EQ(read_file(temporary_name(path, 0)), "the victim\n") << "the link stays";
     EXPECT_EQ(read_file(temporary_name(path, 1)), "another's, half written");
     EXPECT_FALSE(file_exists(temporary_name(path, 2)));
+}
+
+// The mode a replacement lands with, by what stood under the name before:
+// the old file's own only for a regular file of the player's; otherwise the
+// caller's under the umask, never writable by others, and never the mode of
+// whatever a link leads to.
+TEST_F(Files, AReplacementTakesTheOldModeOnlyFromThePlayersOwnRegularFile)
+{
+    const std::string own = dir.file("own"), path = dir.file("saved");
+    const struct {
+        const char* name;
+        int (*make)(const std::string& path, const std::string& own);   // what stands at path
+        mode_t asked, umask, expected;
+        bool needs_root = false;   // giving a file away needs root
+    } cases[] = {
+        {"nothing there", nullptr, 0644, 0, 0644},
+        {"nothing there, under umask 077", nullptr, 0644, 077, 0600},
+        {"nothing there, others' writing asked for", nullptr, 0666, 0, 0644},
+        {"the player's file of 0600", [](const std::string& p, const std::string&) { return chmod(p.c_str(), 0600); },
+         0644, 022, 0600},
+        {"the player's file of 0664, umask or not", [](const std::string& p, const std::string&) {
+             return chmod(p.c_str(), 0664);
+         }, 0644, 077, 0664},
+        {"a link to /dev/null", [](const std::string& p, const std::string&) {
+             return unlink(p.c_str()) | symlink("/dev/null", p.c_str());
+         }, 0644, 0, 0644},
+        {"a link to the player's file of 0600", [](const std::string& p, const std::string& o) {
+             return unlink(p.c_str()) | chmod(o.c_str(), 0600) | symlink(o.c_str(), p.c_str());
+         }, 0644, 0, 0644},
+        {"a FIFO of 0666", [](const std::string& p, const std::string&) {
+             return unlink(p.c_str()) | mkfifo(p.c_str(), 0666) | chmod(p.c_str(), 0666);
+         }, 0644, 0, 0644},
+        {"someone else's file of 0666", [](const std::string& p, const std::string&) {
+             return chmod(p.c_str(), 0666) | chown(p.c_str(), 65534, 65534);
+         }, 0644, 0, 0644, true},
+    };
+    const mode_t umask_before = umask(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs_root && geteuid() != 0)
+            continue;
+        write_file(own, "own\n");
+        unlink(path.c_str());
+        if (c.make) {
+            write_file(path, "old\n");
+            ASSERT_EQ(c.make(path, own), 0);
+        }
+        umask(c.umask);
+        ReplacingFile replacing;
+        FILE* file = start_replacing(&replacing, path.c_str(), c.asked);
+        umask(0);
+        ASSERT_NE(file, nullptr);
+        fputs("new\n", file);
+        ASSERT_EQ(finish_replacing(&replacing, true), 0);
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, c.expected);
+        EXPECT_EQ(read_file(own), "own\n") << "nothing written through a link";
+    }
+    umask(umask_before);
 }
 
 TEST_F(Files, AReplacementThatFailsLeavesTheOldFileAndNoTemporaryOne)

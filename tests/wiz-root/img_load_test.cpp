@@ -2,6 +2,7 @@
 // names wiz_img_load, wiz_img_load_rw and wiz_img_load_png_rw) against SDL_image's own IMG_Load: the same surface, bit
 // for bit, for every shipped picture and for PNGs of every kind the loader
 // treats apart; nothing, and no crash, for files that are not good PNGs.
+#include "support/png_io.h"
 #include "support/test_env.h"
 
 #include <SDL.h>
@@ -48,10 +49,11 @@ void expect_same_surface(const SDL_Surface* ours, const SDL_Surface* theirs)
     }
     ASSERT_EQ(a->palette != nullptr, b->palette != nullptr);
     if (b->palette) {
-        ASSERT_EQ(a->palette->ncolors, b->palette->ncolors);
-        for (int i = 0; i < b->palette->ncolors; ++i) {
+        // Ours holds all 256 colours: SDL_image's, then black.
+        ASSERT_EQ(a->palette->ncolors, 256);
+        for (int i = 0; i < 256; ++i) {
             const SDL_Color& x = a->palette->colors[i];
-            const SDL_Color& y = b->palette->colors[i];
+            const SDL_Color y = i < b->palette->ncolors ? b->palette->colors[i] : SDL_Color{0, 0, 0, 0};
             EXPECT_TRUE(x.r == y.r && x.g == y.g && x.b == y.b) << "palette entry " << i;
         }
     }
@@ -194,6 +196,51 @@ TEST_F(WizImgLoad, GivesSdlImagesSurfaceForEveryKindOfPng)
         write_kind(file, kind);
         expect_same_as_sdl_image(file);
     }
+}
+
+// A zlib stream holding the bytes unpacked (one stored block, at most 65535
+// bytes), for PNGs that no encoder writes.
+std::string stored_zlib(const std::string& bytes)
+{
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : bytes) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    const uint32_t adler = b << 16 | a;
+    const size_t n = bytes.size();
+    std::string out = {'\x78', '\x01', '\x01', char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
+    out += bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += char(adler >> shift);
+    return out;
+}
+
+// A palette picture whose pixels index past its PLTE of two colours: all 256
+// colours are there, those past the PLTE black, so that a blit reads only
+// the colour map SDL made; on the screen the pixels past the PLTE are black.
+TEST_F(WizImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
+{
+    std::string rows;
+    for (int y = 0; y < 16; ++y) {
+        rows += '\0';   // no filter
+        for (int x = 0; x < 16; ++x)
+            rows += char(16 * y + x);
+    }
+    const std::string file = dir.file("short-palette.png");
+    write_file(file, png_signature() + png_ihdr(16, 16, 8, 3) + png_chunk("PLTE", std::string("\xff\0\0\0\xff\0", 6)) +
+                         png_chunk("IDAT", stored_zlib(rows)) + png_chunk("IEND", ""));
+    expect_same_as_sdl_image(file);
+    Surface ours(wiz_img_load(file.c_str()));
+    ASSERT_NE(ours, nullptr);
+    Surface screen(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 16, 0xF800, 0x07E0, 0x001F, 0));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(SDL_BlitSurface(ours.get(), nullptr, screen.get(), nullptr), 0);
+    const auto pixel = [&](int i) { return static_cast<const Uint16*>(screen->pixels)[i / 16 * screen->pitch / 2 + i % 16]; };
+    EXPECT_EQ(pixel(0), 0xF800);
+    EXPECT_EQ(pixel(1), 0x07E0);
+    for (int i = 2; i < 256; ++i)
+        ASSERT_EQ(pixel(i), 0) << "index " << i;
 }
 
 TEST_F(WizImgLoad, GivesNothingForAFileThatIsNoGoodPng)

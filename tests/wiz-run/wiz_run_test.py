@@ -9,7 +9,9 @@ it ends. The program is a copy whose glibc version names alone are renamed
 (rename-glibc-versions), as Debian's armel C library begins at GLIBC_2.4.
 
 The root (make-armel-root) is made once and kept in WORK/../armel-run-root;
-every frame a case saw is kept as WORK/CASE/frames/NNNN.png.
+every frame a case saw is kept as WORK/CASE/frames/NNNN.png. Each case that
+ends the program prints the most memory qemu-arm held for it (its maximum
+resident set: the program's memory with qemu's own on top).
 
 usage: tests/wiz-run/wiz_run_test.py PACKAGE.zip SOURCE_DIR WORK_DIR
 """
@@ -93,6 +95,15 @@ def read_png(path):
     return width, height, rows
 
 
+def write_png_file(path, width, height, colour_type, raw):
+    """An 8-bit PNG of the raw rows (each with its filter byte)."""
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
+
+
 def write_png(path, frame):
     """A 16-bit frame as an 8-bit RGB PNG, each component's bits shifted up."""
     raw = bytearray()
@@ -100,12 +111,12 @@ def write_png(path, frame):
         raw.append(0)
         for p in frame[y * WIDTH:(y + 1) * WIDTH]:
             raw += bytes(((p >> 11) << 3, ((p >> 5) & 63) << 2, (p & 31) << 3))
+    write_png_file(path, WIDTH, HEIGHT, 2, bytes(raw))
 
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0))
-                  + chunk(b"IDAT", zlib.compress(bytes(raw), 6)) + chunk(b"IEND", b""))
+
+def write_solid_png(path, side, rgba):
+    """A side x side 8-bit RGBA PNG of one colour."""
+    write_png_file(path, side, side, 6, (b"\0" + bytes(rgba) * side) * side)
 
 
 def png_as_frame(path):
@@ -214,13 +225,24 @@ class Run:
             f.write(f"down {BUTTON[button]}\nup {BUTTON[button]}\n")
 
     def end(self, timeout=30):
-        try:
-            status = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
-            raise Failure(f"did not end within {timeout} s")
-        return status, open(self.stderr_path, "rb").read().decode(errors="replace")
+        """The exit status and standard error; the most memory the emulator
+        held for the program (the program's own and qemu's) goes to the case."""
+        deadline = time.monotonic() + timeout
+        while self.process.returncode is None:
+            try:
+                pid, status, usage = os.wait4(self.process.pid, os.WNOHANG)
+            except ChildProcessError:   # reaped already, by a poll
+                break
+            if pid:
+                self.process.returncode = os.waitstatus_to_exitcode(status)
+                self.case.peak_kb = max(self.case.peak_kb, usage.ru_maxrss)
+            elif time.monotonic() > deadline:
+                self.process.kill()
+                self.process.wait()
+                raise Failure(f"did not end within {timeout} s")
+            else:
+                time.sleep(0.05)
+        return self.process.returncode, open(self.stderr_path, "rb").read().decode(errors="replace")
 
 
 # ---- The steps a case is made of ----------------------------------------------------------
@@ -235,6 +257,11 @@ def step_splash(case, run):
     run.wait_for("a first frame", lambda f: True)
     if run.frame(run.first) != splash:
         raise Failure("the first frame is not the splash picture")
+
+
+def step_filled(case, run, rgb):
+    """A frame of one colour all over: a picture larger than the screen, cut at its edges."""
+    run.wait_for(f"a frame all of {rgb}", lambda f: f == array.array("H", [rgb565(*rgb)]) * (WIDTH * HEIGHT))
 
 
 def step_see(case, run, x, y, text, colour, timeout=30):
@@ -297,7 +324,7 @@ def step_end(case, run, status, stderr):
         raise Failure(f"ended with status {got} and standard error {text!r}, not {status} and {stderr!r}")
 
 
-STEP = {"splash": step_splash, "see": step_see, "select": step_select, "keep": step_keep,
+STEP = {"splash": step_splash, "filled": step_filled, "see": step_see, "select": step_select, "keep": step_keep,
         "changed": step_changed, "file": step_file, "screenshot": step_screenshot, "end": step_end}
 
 
@@ -312,6 +339,20 @@ def truncate(path):
         full = os.path.join(game, path)
         os.truncate(full, os.path.getsize(full) // 2)
     return cut
+
+
+# Every one of the 17 pictures at the largest size the game takes, 4 MiB each
+# once decoded, each of its own colour: the budget keeps the first six (the
+# splash, the menu's background, the board and three stones), and the
+# fourth stone, refused, is a missing one.
+SPLASH_RGB = (200, 40, 40)
+
+
+def every_picture_at_1024(game):
+    names = ["splash.png", "background.png", "board.png", "help.png", "images/down-12x12.png",
+             "images/up-12x12.png"] + [f"images/stone{k:02d}-50x50.png" for k in range(11)]
+    for i, name in enumerate(names):
+        write_solid_png(os.path.join(game, name), 1024, SPLASH_RGB + (255,) if i == 0 else (10 * i, 80, 120, 255))
 
 
 TO_THE_BOARD = [("splash",), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"), ("press", "B")]
@@ -350,6 +391,9 @@ CASES = [
     # it: the message alone.
     ("stone-picture-truncated", truncate("images/stone04-50x50.png"), {},
      TO_THE_BOARD + [("end", 1, STONE_MISSING)]),
+    ("every-picture-at-1024x1024", every_picture_at_1024, {}, [
+        ("filled", SPLASH_RGB), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"), ("press", "B"),
+        ("end", 1, "unable to load ./images/stone03-50x50.png\n")]),
     ("no-video", None, {"SDL_VIDEODRIVER": "none-here"}, [
         ("end", 1, "unable to start the video (SDL_Init: No available video device)\n")]),
 ]
@@ -368,6 +412,7 @@ class Case:
             for f in files:
                 os.chmod(os.path.join(path, f), 0o755 if f in ("mancala", "mancala.gpe") else 0o644)
         self.root, self.probe, self.font, self.kept = root, probe, font, {}
+        self.peak_kb = 0
 
     def keep_frames(self):
         for name in sorted(os.listdir(self.frames_dir)):
@@ -422,7 +467,8 @@ def main():
         try:
             run_case(case, renamed, prepare, env, steps)
             passed += 1
-            print(f"ok     {name} ({time.monotonic() - started:.1f} s)")
+            peak = f", at most {case.peak_kb / 1024:.0f} MiB under qemu" if case.peak_kb else ""
+            print(f"ok     {name} ({time.monotonic() - started:.1f} s{peak})")
         except Failure as failure:
             failed += 1
             print(f"FAILED {name}: {failure} (frames in {case.frames_dir})")
