@@ -57,6 +57,7 @@ uint32_t now_us;        // time of the current poll, wrapping at 2^32
 uint32_t held_raw;      // one bit per held button number
 uint32_t held_by_key;   // the bits of held_raw whose press came from a key
 bool took_event;        // whether the last poll took an SDL event
+TouchReader touch_reader = nullptr;
 
 void set_button(int number, int down, bool from_key)
 {
@@ -161,14 +162,24 @@ int poll_input(InputEvent* event)
     // The touch position is kept within the screen, so that a drag that
     // leaves the desktop window reports its edge.
     int x = 0, y = 0;
-    int contact = SDL_GetMouseState(&x, &y) != 0;
-    platform_window_to_screen(&x, &y);
+    int contact = 0;
+    if (touch_reader) {
+        contact = touch_reader(&x, &y);
+    } else {
+        contact = SDL_GetMouseState(&x, &y) != 0;
+        platform_window_to_screen(&x, &y);
+    }
     TouchReport report = touch_step(contact, uint16_t(clamp(x, 0, SCREEN_WIDTH - 1)),
                                     uint16_t(clamp(y, 0, SCREEN_HEIGHT - 1)), now_us);
     event->touch = report.touch;
     event->touch_x = report.x;
     event->touch_y = report.y;
     return event->buttons != 0;
+}
+
+void set_touch_reader(TouchReader reader)
+{
+    touch_reader = reader;
 }
 
 void idle_after_poll()

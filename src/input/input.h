@@ -42,6 +42,10 @@ constexpr uint16_t SWIPE_LEFT = 0x400;
 constexpr uint16_t SWIPE_RIGHT = 0x800;
 
 int poll_input(InputEvent* event);
+// The tests' stand-in for the touchscreen: gives whether there is contact and
+// where, in screen pixels. Null (as at start) reads the mouse state.
+using TouchReader = int (*)(int* x, int* y);
+void set_touch_reader(TouchReader reader);
 // After a poll that found no pending event, rests one idle slice before the
 // caller polls again; after one that took an event it returns at once, so a
 // burst of queued events is still read poll after poll.

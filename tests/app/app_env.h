@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 // Whether text was drawn at (x, y) in colour: every pixel that its 6x10
 // glyphs set has that colour. (The pixels around them show the backdrop.)
@@ -32,6 +33,87 @@ inline ::testing::AssertionResult text_drawn(int x, int y, const std::string& te
     }
     return ::testing::AssertionSuccess();
 }
+
+// The touchscreen through the input poll's seam: the stylus is down at (x, y)
+// while down holds. Installed while the object lives.
+struct FakeStylus {
+    FakeStylus() { active() = this; set_touch_reader(read); }
+    ~FakeStylus() { set_touch_reader(nullptr); active() = nullptr; }
+    bool down = false;
+    int x = 0, y = 0;
+    void touch(int at_x, int at_y) { down = true; x = at_x; y = at_y; }
+    void lift() { down = false; }
+
+private:
+    static FakeStylus*& active()
+    {
+        static FakeStylus* stylus = nullptr;
+        return stylus;
+    }
+    static int read(int* at_x, int* at_y)
+    {
+        const FakeStylus& s = *active();
+        *at_x = s.x;
+        *at_y = s.y;
+        return s.down ? 1 : 0;
+    }
+};
+
+// A stroke of the stylus: from ms on, down at (x, y), or lifted.
+struct StylusStep {
+    uint32_t ms;
+    bool down;
+    int x, y;
+};
+// Carries out the steps whose time has come, in order, and drops them.
+inline void follow_strokes(FakeStylus* stylus, std::vector<StylusStep>* steps, uint32_t now_ms)
+{
+    while (!steps->empty() && steps->front().ms <= now_ms) {
+        const StylusStep& step = steps->front();
+        if (step.down)
+            stylus->touch(step.x, step.y);
+        else
+            stylus->lift();
+        steps->erase(steps->begin());
+    }
+}
+
+// The frames the shell draws, in order: at every look (each clock reading and
+// each sleep, so every poll and every pause) a frame drawn since the last look
+// is recorded by its hash, and the screen is then marked, so that drawing the
+// same frame again counts again. Every screen of the shell is drawn whole.
+struct FrameRecorder {
+    std::vector<uint64_t> drawn;
+    void look()
+    {
+        uint16_t* pixels = pixel_at(0, 0);
+        bool marked = true;
+        for (int i = 0; i < MARK_LENGTH; ++i)
+            marked = marked && pixels[i] == mark(i);
+        if (marked)
+            return;
+        uint64_t hash = 0xcbf29ce484222325u;   // FNV-1a over the pixels
+        for (int i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i)
+            hash = (hash ^ pixels[i]) * 0x100000001b3u;
+        drawn.push_back(hash);
+        for (int i = 0; i < MARK_LENGTH; ++i)
+            pixels[i] = mark(i);
+    }
+    // The frames as a player sees them: a frame drawn again unchanged is
+    // the same picture.
+    std::vector<uint64_t> shown() const
+    {
+        std::vector<uint64_t> frames;
+        for (uint64_t h : drawn)
+            if (frames.empty() || frames.back() != h)
+                frames.push_back(h);
+        return frames;
+    }
+
+private:
+    static constexpr int MARK_LENGTH = 16;
+    static uint16_t mark(int i) { return static_cast<uint16_t>(0x9e37 * (i + 1)); }
+};
 
 // No event pending and no button held in the input poll, whatever an earlier
 // test left behind (nothing can be, before SDL is up).
