@@ -78,6 +78,14 @@ inline void follow_strokes(FakeStylus* stylus, std::vector<StylusStep>* steps, u
     }
 }
 
+// The most polls that one second of a held stylus or button may take: a rest
+// of one idle slice between polls that find nothing new, and one poll more
+// after each of the times the screen acted on what it found.
+inline int polls_allowed_per_second(int acts)
+{
+    return static_cast<int>(1000000 / IDLE_SLICE_US) + acts + 2;
+}
+
 // The frames the shell draws, in order: at every look (each clock reading and
 // each sleep, so every poll and every pause) a frame drawn since the last look
 // is recorded by its hash, and the screen is then marked, so that drawing the

@@ -517,7 +517,7 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // stylus held, dragged, tapped and swiped, a saved file and the exit's
 // question: the frames a player sees, in order, are those the menu and the
 // help viewer have always shown (recorded from the game before they drew only
-// on a change).
+// on a change), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
     std::string text;
@@ -561,6 +561,9 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     };
     clock.on_sleep = [&](uint32_t) { frames.look(); };
     menu_selection = MENU_BACK;
+    game.screenshot_number = 0;
+    background_load_pending = help_load_pending = 1;   // this folder's pictures, whatever came before
+    fill_screen(map_rgb(colour::BLACK));
     EXPECT_EQ(open_menu(), 1);
     frames.look();
     EXPECT_TRUE(strokes.empty());
@@ -603,7 +606,52 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
         0x80a69197c1fb9325u,   // black, left
     };
     EXPECT_EQ(frames.shown(), always);
+    // Each drawn once: nothing is drawn while the screen stays the same.
+    EXPECT_EQ(frames.drawn, always);
+}
+
+
+// The stylus held on an item, or DOWN held, for one second: the menu rests
+// between the polls that find the same as the last one, while DOWN steps at
+// once and every 150 ms, and the stylus keeps its item highlighted.
+TEST_F(MenuDrawing, HeldStylusOrButtonRestsBetweenPolls)
+{
+    struct Case {
+        const char* what;
+        bool stylus;
+        int selection;   // after the second
+    } cases[] = {
+        {"the stylus on the level", true, MENU_LEVEL},
+        {"DOWN", false, MENU_SCREENSHOT},   // seven steps from "Back to game", wrapping
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        FakeStylus stylus;
+        std::vector<StylusStep> strokes;
+        if (c.stylus)
+            strokes = {{1010, true, 60, 48}, {2010, false, 0, 0}};
+        else {
+            clock.push_button_at(1010, GP2X_BUTTON_DOWN, true);
+            clock.push_button_at(2010, GP2X_BUTTON_DOWN, false);
+        }
+        clock.push_button_at(2100, GP2X_BUTTON_A, true);
+        clock.push_button_at(2140, GP2X_BUTTON_A, false);
+        clock.now_ms = 1000;
+        int polls = 0;
+        int stylus_polls_left = 100000;   // lifts a stylus that never lets time pass
+        clock.on_reading = [&] {
+            if (--stylus_polls_left == 0)
+                stylus.lift();
+            follow_strokes(&stylus, &strokes, clock.now_ms);
+            polls += clock.now_ms >= 1010 && clock.now_ms < 2010;
+        };
+        menu_selection = MENU_BACK;
+        EXPECT_EQ(open_menu(), 1);
+        clock.on_reading = nullptr;
+        EXPECT_LE(polls, polls_allowed_per_second(c.stylus ? 1 + 999 / 30 : 7));
+        EXPECT_EQ(menu_selection, c.selection);
+    }
 }
 
 }  // namespace
-
