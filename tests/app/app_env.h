@@ -59,6 +59,16 @@ private:
     }
 };
 
+// "./help.txt" of lines "line 0", "line 1" ..., read at the viewer's next opening.
+inline void write_numbered_help(int lines)
+{
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    write_file("help.txt", text);
+    help_line_count = -1;
+}
+
 // A stroke of the stylus: from ms on, down at (x, y), or lifted.
 struct StylusStep {
     uint32_t ms;
@@ -78,13 +88,41 @@ inline void follow_strokes(FakeStylus* stylus, std::vector<StylusStep>* steps, u
     }
 }
 
-// The most polls that one second of a held stylus or button may take: a rest
-// of one idle slice between polls that find nothing new, and one poll more
-// after each of the times the screen acted on what it found.
-inline int polls_allowed_per_second(int acts)
-{
-    return static_cast<int>(1000000 / IDLE_SLICE_US) + acts + 2;
-}
+// One second of the stylus held still, or of a button held, on the fake
+// clock: from HELD_FROM_MS (just after a screen's opening waits) to
+// HELD_TO_MS, counting the polls made in it. A stylus that never lets time
+// pass (a loop that never rests) is lifted after many polls, so that such a
+// loop fails the count instead of hanging.
+struct HeldSecond {
+    static constexpr uint32_t HELD_FROM_MS = 1010, HELD_TO_MS = 2010;
+    FakeStylus stylus;
+    std::vector<StylusStep> strokes;
+    int polls = 0;
+    // The stylus at (x, y) when button is -1, else the button.
+    HeldSecond(FakeClock* clock, int button, int x, int y)
+    {
+        if (button < 0)
+            strokes = {{HELD_FROM_MS, true, x, y}, {HELD_TO_MS, false, 0, 0}};
+        else {
+            clock->push_button_at(HELD_FROM_MS, button, true);
+            clock->push_button_at(HELD_TO_MS, button, false);
+        }
+        clock->now_ms = 1000;
+        clock->on_reading = [this, clock] {
+            if (++polls_in_all == 100000)
+                stylus.lift();
+            follow_strokes(&stylus, &strokes, clock->now_ms);
+            polls += clock->now_ms >= HELD_FROM_MS && clock->now_ms < HELD_TO_MS;
+        };
+    }
+    // The most polls the second may take: a rest of one idle slice between
+    // polls that find nothing new, and one poll more after each of the times
+    // the screen acted on what it found.
+    static int polls_allowed(int acts) { return static_cast<int>(1000000 / IDLE_SLICE_US) + acts + 2; }
+
+private:
+    int polls_in_all = 0;
+};
 
 // The frames the shell draws, in order: at every look (each clock reading and
 // each sleep, so every poll and every pause) a frame drawn since the last look

@@ -518,37 +518,23 @@ TEST_F(GameLoop, HeldStylusOrButtonRestsBetweenPolls)
 {
     struct Case {
         const char* what;
-        bool stylus;
-        int button;
+        int button;   // -1: the stylus
         int cursor_moves;
     } cases[] = {
-        {"the stylus on the mover's row", true, -1, 0},
-        {"RIGHT", false, GP2X_BUTTON_RIGHT, 5},
-        {"L, which does nothing", false, GP2X_BUTTON_L, 0},
+        {"the stylus on the mover's row", -1, 0},
+        {"RIGHT", GP2X_BUTTON_RIGHT, 5},
+        {"L, which does nothing", GP2X_BUTTON_L, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FakeStylus stylus;
-        std::vector<StylusStep> strokes;
-        if (c.stylus)
-            strokes = {{1010, true, 130, 130}, {2010, false, 0, 0}};
-        else {
-            clock.push_button_at(1010, c.button, true);
-            clock.push_button_at(2010, c.button, false);
-        }
+        HeldSecond held(&clock, c.button, 130, 130);
         clock.push_button_at(2100, GP2X_BUTTON_L, true);   // ends the last wait
-        clock.now_ms = 1000;
-        int polls = 0;
-        clock.on_reading = [&] {
-            follow_strokes(&stylus, &strokes, clock.now_ms);
-            polls += clock.now_ms >= 1010 && clock.now_ms < 2010;
-        };
         const int cursor = game.cursor[SOUTH];
         for (int pass = 0; pass < 100000 && !(clock.buttons_done() && clock.now_ms >= 2100); ++pass)
             game_loop_pass();
         clock.on_reading = nullptr;
-        EXPECT_LE(polls, polls_allowed_per_second(c.stylus ? 0 : 5));   // accepted at once and every 200 ms
+        EXPECT_LE(held.polls, held.polls_allowed(c.button < 0 ? 0 : 5));   // accepted at once and every 200 ms
         EXPECT_EQ(game.cursor[SOUTH], (cursor + c.cursor_moves) % COLUMNS);
         EXPECT_EQ(game.to_move, SOUTH);
         release_all_buttons();

@@ -263,10 +263,7 @@ TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
 // 150 ms.
 TEST_F(HelpViewer, HeldStylusOrButtonRestsBetweenPolls)
 {
-    std::string text;
-    for (int i = 0; i < 100; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    write_file("help.txt", text);
+    write_numbered_help(100);
     struct Case {
         const char* what;
         bool stylus;
@@ -278,28 +275,12 @@ TEST_F(HelpViewer, HeldStylusOrButtonRestsBetweenPolls)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FakeStylus stylus;
-        std::vector<StylusStep> strokes;
-        if (c.stylus)
-            strokes = {{1010, true, 100, 230}, {2010, false, 0, 0}};
-        else {
-            clock.push_button_at(1010, GP2X_BUTTON_DOWN, true);
-            clock.push_button_at(2010, GP2X_BUTTON_DOWN, false);
-        }
+        HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 100, 230);
         clock.push_button_at(2100, GP2X_BUTTON_MENU, true);
         clock.push_button_at(2140, GP2X_BUTTON_MENU, false);
-        clock.now_ms = 1000;
-        int polls = 0;
-        int stylus_polls_left = 100000;   // lifts a stylus that never lets time pass
-        clock.on_reading = [&] {
-            if (--stylus_polls_left == 0)
-                stylus.lift();
-            follow_strokes(&stylus, &strokes, clock.now_ms);
-            polls += clock.now_ms >= 1010 && clock.now_ms < 2010;
-        };
         EXPECT_EQ(show_help(), 1);
         clock.on_reading = nullptr;
-        EXPECT_LE(polls, polls_allowed_per_second(c.stylus ? 1 + 999 / 30 : 7));
+        EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
         EXPECT_EQ(help_top, c.top);
     }
 }

@@ -440,11 +440,7 @@ TEST_F(MenuButtons, ExitNeedsXTwice)
 
 TEST_F(MenuButtons, HelpOpensAndComesBack)
 {
-    std::string text;
-    for (int i = 0; i < 100; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    write_file("help.txt", text);
-    help_line_count = -1;
+    write_numbered_help(100);
     run_menu(MENU_HELP, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU});
     EXPECT_EQ(help_line_count, 100);
     EXPECT_EQ(help_top, 26);
@@ -520,11 +516,7 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // on a change), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
-    std::string text;
-    for (int i = 0; i < 60; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    write_file("help.txt", text);
-    help_line_count = -1;
+    write_numbered_help(60);
     FakeStylus stylus;
     FrameRecorder frames;
     std::vector<StylusStep> strokes = {
@@ -627,29 +619,13 @@ TEST_F(MenuDrawing, HeldStylusOrButtonRestsBetweenPolls)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        FakeStylus stylus;
-        std::vector<StylusStep> strokes;
-        if (c.stylus)
-            strokes = {{1010, true, 60, 48}, {2010, false, 0, 0}};
-        else {
-            clock.push_button_at(1010, GP2X_BUTTON_DOWN, true);
-            clock.push_button_at(2010, GP2X_BUTTON_DOWN, false);
-        }
+        HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 60, 48);
         clock.push_button_at(2100, GP2X_BUTTON_A, true);
         clock.push_button_at(2140, GP2X_BUTTON_A, false);
-        clock.now_ms = 1000;
-        int polls = 0;
-        int stylus_polls_left = 100000;   // lifts a stylus that never lets time pass
-        clock.on_reading = [&] {
-            if (--stylus_polls_left == 0)
-                stylus.lift();
-            follow_strokes(&stylus, &strokes, clock.now_ms);
-            polls += clock.now_ms >= 1010 && clock.now_ms < 2010;
-        };
         menu_selection = MENU_BACK;
         EXPECT_EQ(open_menu(), 1);
         clock.on_reading = nullptr;
-        EXPECT_LE(polls, polls_allowed_per_second(c.stylus ? 1 + 999 / 30 : 7));
+        EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
         EXPECT_EQ(menu_selection, c.selection);
     }
 }
