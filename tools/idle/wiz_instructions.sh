@@ -4,8 +4,8 @@
 # video driver, as the emulated run of the package test has them) with our
 # instruction-counting plugin (count_instructions.c), walked with the
 # console's buttons through the splash, the options menu, the board waiting
-# for the human, the help viewer and a finished CPU vs CPU game. For each
-# state it prints the ARM instructions executed a second and, at 1.5 cycles
+# for the human, the help viewer and a finished CPU vs CPU game, each but the
+# splash once more with the stylus held down on it. For each state it prints the ARM instructions executed a second and, at 1.5 cycles
 # an instruction, the share of the Wiz's 533 MHz processor they would take.
 #
 #   tools/idle/wiz_instructions.sh [WIZ_BUILD [SECONDS]]
@@ -14,7 +14,7 @@
 # its package, its emulated run's probe and renamed program (wiz-run/) and
 # its armel root (armel-run-root/). SECONDS (default 10) is the time measured
 # in each state after the splash, which is measured for 3 s. The buttons
-# come through the probe; it has no stylus, so no state here holds one.
+# and the stylus come through the probe.
 set -eu
 build=${1:-build-wiz}
 seconds=${2:-10}
@@ -72,6 +72,15 @@ press() {
     done
 }
 B=13 UP=0 DOWN=4 LEFT=2 MENU=8
+# held X Y NAME: the stylus held down at (X, Y) while the state is measured,
+# then lifted (held that long, it is no tap).
+held() {
+    echo "touch $1 $2" >>"$work/input"
+    sleep 0.3
+    measure "$3" "$seconds"
+    echo "lift" >>"$work/input"
+    sleep 0.5
+}
 
 echo "| state                  | measured | instructions / s | Wiz at 1.5 cycles |"
 echo "|------------------------|---------:|-----------------:|------------------:|"
@@ -80,14 +89,18 @@ sleep 1
 measure "splash" 3
 sleep "$(awk -v t0="$started" -v now="$(date +%s.%N)" 'BEGIN { d = t0 + 8 - now; print (d > 0 ? d : 0) }')"
 measure "options menu" "$seconds"
+held 40 119 "  stylus held on it"     # on "Back to game", which stays highlighted
 press $B                              # "Back to game"
 sleep 1
 measure "board, human to move" "$seconds"
+held 130 130 "  stylus held on it"    # on the human's own row
 press $MENU $UP $UP $UP $B            # the menu, then "Help"
 sleep 1
 measure "help viewer" "$seconds"
+held 160 120 "  stylus held on it"    # in the middle, where it only turns pages by swipes
 # The menu again (on "Help"): up to "Game mode", LEFT makes it "CPU vs CPU",
 # then down to "Resign game", which ends the game at once.
 press $MENU $UP $UP $UP $UP $UP $UP $LEFT $DOWN $DOWN $DOWN $DOWN $DOWN $DOWN $DOWN $DOWN $B
 sleep 2
 measure "CPU vs CPU, game over" "$seconds"
+held 160 120 "  stylus held on it"
