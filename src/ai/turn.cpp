@@ -1,5 +1,5 @@
-// The computer's turn: a pause, a search from the game's position, and the
-// chosen pit played through the same move operation as a human's.
+// The computer's turn: a search from the game's position within a pause, and
+// the chosen pit played through the same move operation as a human's.
 #include "ai/ai.h"
 
 #include "core/core.h"
@@ -53,13 +53,17 @@ int computer_column()
     return chosen;
 }
 
-// 0 at once when there is nothing to play; otherwise pauses, plays the
-// computer's column and gives 1.
+// 0 at once when there is nothing to play; otherwise searches, pauses for
+// what is left of CPU_PAUSE_US since the turn began, plays the computer's
+// column and gives 1. So the reply comes the pause after the turn began
+// whenever the search fits in it.
 int computer_turn()
 {
     if (no_legal_move())
         return 0;
-    clock_sleep_us(CPU_PAUSE_US);
-    game.cursor[game.to_move] = computer_column();
+    const uint32_t start = clock_now_us();
+    const int column = computer_column();
+    clock_sleep_rest(start, CPU_PAUSE_US);
+    game.cursor[game.to_move] = column;
     return play_cursor_move();
 }

@@ -83,10 +83,11 @@ void game_loop_pass()
     // 7. Poll. In CPU vs CPU, while the computer is to move, a poll that
     // finds nothing ends the pass. Otherwise the loop waits for input, resting
     // a slice after each poll that found nothing; once a CPU vs CPU game is
-    // over, passes without input would change nothing that is shown.
+    // over, passes without input would change nothing that is shown. The
+    // stylus held down is nothing yet: only its lifting (a tap) plays.
     for (;;) {
         poll_input(&event);
-        if (event.touch != 0 || event.buttons != 0)
+        if (event.buttons != 0 || (event.touch & ~TOUCH_PRESSED) != 0)
             break;
         if (game.game_mode == MODE_CPU_VS_CPU && is_cpu_turn()) {
             last_mask = 0;

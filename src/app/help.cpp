@@ -96,21 +96,33 @@ void draw_help()
     flip();
 }
 
+// The stylus held in the top or bottom band scrolls a line at once, then one
+// every TOUCH_REPEAT_US while it stays there, at the same pace on every
+// machine and however it moves.
+bool band_held = false;
+uint32_t band_scrolled_us = 0;
+
 // The stylus: 1 when it acted (the buttons are then not looked at).
 int help_touch(const InputEvent& event)
 {
-    if (event.touch_y > BOTTOM_BAND_START) {
-        if (!(event.touch & TOUCH_PRESSED))
+    const bool bottom = event.touch_y > BOTTOM_BAND_START;
+    if (bottom || event.touch_y < TOP_BAND_END) {
+        if (!(event.touch & TOUCH_PRESSED)) {
+            band_held = false;
             return 0;
-        help_line_on();
+        }
+        const uint32_t now = static_cast<uint32_t>(event.time_us);
+        if (band_held && now - band_scrolled_us < TOUCH_REPEAT_US)
+            return 1;
+        band_held = true;
+        band_scrolled_us = now;
+        if (bottom)
+            help_line_on();
+        else
+            help_line_back();
         return 1;
     }
-    if (event.touch_y < TOP_BAND_END) {
-        if (!(event.touch & TOUCH_PRESSED))
-            return 0;
-        help_line_back();
-        return 1;
-    }
+    band_held = false;
     if (event.touch & SWIPE_PAGE_BACK) {
         help_page_back();
         return 1;
@@ -130,9 +142,15 @@ int show_help()
         read_help_file();
     int32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
+    band_held = false;
     InputEvent event;
+    // Drawn as it opens and then only when it scrolls.
+    int shown_top = -1;
     for (;;) {
-        draw_help();
+        if (help_top != shown_top) {
+            draw_help();
+            shown_top = help_top;
+        }
         poll_with_repeat(&event, &repeat_mask, &repeat_time);
         if (help_touch(event))
             continue;

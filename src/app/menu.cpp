@@ -233,10 +233,17 @@ int open_menu()
     int32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
     InputEvent event;
+    // The menu is drawn when what it shows changes: the highlight, or anything
+    // after acting on an item (a value, the help viewer's or a message's
+    // screen to replace). Unchanged, the frame on screen stands.
+    bool changed = true;
     for (;;) {
-        draw_menu();
-        flip();
+        if (changed) {
+            draw_menu();
+            flip();
+        }
         poll_with_repeat(&event, &repeat_mask, &repeat_time);
+        const int shown_selection = menu_selection;
         // The stylus highlights the item under it; a tap acts on it.
         bool acted = false;
         After after = After::Stay;
@@ -252,6 +259,7 @@ int open_menu()
         }
         if (!acted) {
             const int32_t b = event.buttons;
+            acted = b == BTN_RIGHT || b == BTN_LEFT || b == BTN_B || b == BTN_X;
             if (b == BTN_RIGHT) {
                 after = act_on_selection(+1, &repeat_mask);
             } else if (b == BTN_LEFT) {
@@ -273,5 +281,6 @@ int open_menu()
             leave_menu();
             return 1;
         }
+        changed = acted || menu_selection != shown_selection;
     }
 }

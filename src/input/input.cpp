@@ -57,6 +57,10 @@ uint32_t now_us;        // time of the current poll, wrapping at 2^32
 uint32_t held_raw;      // one bit per held button number
 uint32_t held_by_key;   // the bits of held_raw whose press came from a key
 bool took_event;        // whether the last poll took an SDL event
+InputEvent last_report; // what the last poll reported, but for its time
+bool report_unchanged;  // whether the last poll reported the same as the one before
+uint32_t touch_acted_us;  // when poll_with_repeat last gave a touch report
+TouchReader touch_reader = nullptr;
 
 void set_button(int number, int down, bool from_key)
 {
@@ -127,7 +131,7 @@ int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 int poll_input(InputEvent* event)
 {
     *event = InputEvent{};
-    now_us = clock_ticks_ms() * 1000u;
+    now_us = clock_now_us();
 
     SDL_Event sdl_event;
     took_event = SDL_PollEvent(&sdl_event) != 0;
@@ -161,14 +165,27 @@ int poll_input(InputEvent* event)
     // The touch position is kept within the screen, so that a drag that
     // leaves the desktop window reports its edge.
     int x = 0, y = 0;
-    int contact = SDL_GetMouseState(&x, &y) != 0;
-    platform_window_to_screen(&x, &y);
+    int contact = 0;
+    if (touch_reader) {
+        contact = touch_reader(&x, &y);
+    } else {
+        contact = SDL_GetMouseState(&x, &y) != 0;
+        platform_window_to_screen(&x, &y);
+    }
     TouchReport report = touch_step(contact, uint16_t(clamp(x, 0, SCREEN_WIDTH - 1)),
                                     uint16_t(clamp(y, 0, SCREEN_HEIGHT - 1)), now_us);
     event->touch = report.touch;
     event->touch_x = report.x;
     event->touch_y = report.y;
+    report_unchanged = event->buttons == last_report.buttons && event->touch == last_report.touch &&
+                       event->touch_x == last_report.touch_x && event->touch_y == last_report.touch_y;
+    last_report = *event;
     return event->buttons != 0;
+}
+
+void set_touch_reader(TouchReader reader)
+{
+    touch_reader = reader;
 }
 
 void idle_after_poll()
@@ -196,9 +213,15 @@ void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_
     for (;;) {
         poll_input(event);
         const uint32_t now = static_cast<uint32_t>(event->time_us);
-        if (event->touch != 0)
-            return;
-        if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
+        if (event->touch != 0) {
+            // News of the stylus (a contact, a move, a release, a gesture,
+            // other buttons with it) comes at once; the stylus held still
+            // comes again every TOUCH_REPEAT_US, and the loop rests between.
+            if (!report_unchanged || now - touch_acted_us >= TOUCH_REPEAT_US) {
+                touch_acted_us = now;
+                return;
+            }
+        } else if (event->buttons != *repeat_mask || now - *repeat_time > MENU_REPEAT_US) {
             *repeat_mask = event->buttons;
             *repeat_time = now;
             return;

@@ -42,6 +42,10 @@ constexpr uint16_t SWIPE_LEFT = 0x400;
 constexpr uint16_t SWIPE_RIGHT = 0x800;
 
 int poll_input(InputEvent* event);
+// The tests' stand-in for the touchscreen: gives whether there is contact and
+// where, in screen pixels. Null (as at start) reads the mouse state.
+using TouchReader = int (*)(int* x, int* y);
+void set_touch_reader(TouchReader reader);
 // After a poll that found no pending event, rests one idle slice before the
 // caller polls again; after one that took an event it returns at once, so a
 // burst of queued events is still read poll after poll.
@@ -57,8 +61,14 @@ void drain_input();
 
 // Held buttons repeat in the menu and the help viewer once this much time has passed.
 constexpr uint32_t MENU_REPEAT_US = 150000;
+// The stylus held still on the menu or the help viewer comes back to them this
+// often: the help scrolls a line at this pace while it is held at an edge.
+constexpr uint32_t TOUCH_REPEAT_US = 30000;
 // Polls until there is something to act on for the menu or the help viewer:
-// any touch report, a change of the held buttons (a release included), or the
-// same buttons held past MENU_REPEAT_US since they last acted. The last
-// accepted mask and time are kept in the caller's two variables.
+// a touch report that differs from the last poll's (a new contact, a move, a
+// release or gesture, or other buttons with it), the stylus held still once
+// TOUCH_REPEAT_US has passed since it last came, a change of the held buttons
+// (a release included), or the same buttons held past MENU_REPEAT_US since
+// they last acted. The last accepted mask and time are kept in the caller's
+// two variables; it rests an idle slice after every poll it passes over.
 void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_time);

@@ -37,6 +37,18 @@ void clock_delay_ms(uint32_t ms)
         SDL_Delay(ms);
 }
 
+uint32_t clock_now_us()
+{
+    return clock_ticks_ms() * 1000u;
+}
+
+void clock_sleep_rest(uint32_t since_us, uint32_t pause_us)
+{
+    const uint32_t passed = clock_now_us() - since_us;
+    if (passed < pause_us)
+        clock_sleep_us(pause_us - passed);
+}
+
 void clock_idle()
 {
     if (hooks.idle_us)

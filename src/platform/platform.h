@@ -50,6 +50,13 @@ enum Gp2xButton {
 uint32_t clock_ticks_ms();          // SDL_GetTicks()
 void clock_sleep_us(uint32_t us);   // the back end's sleep: sowing steps, the computer's pause
 void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's message
+// The time in microseconds, clock_ticks_ms() * 1000 wrapping at 2^32, as the
+// input poll stamps its reports.
+uint32_t clock_now_us();
+// Sleeps what is left of pause_us since the clock_now_us() time since_us,
+// nothing once that much has passed: work done in the meantime (the
+// computer's search) is part of the pause, not added to it.
+void clock_sleep_rest(uint32_t since_us, uint32_t pause_us);
 // One idle slice (IDLE_SLICE_US): the rest a waiting loop takes when its poll
 // found nothing, before it polls again, so that waiting leaves the processor
 // alone while a press still shows within a slice.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace {
@@ -234,6 +236,76 @@ TEST_F(ComputerTurn, BoardTooLargeForTheModelStillGetsALegalMove)
         }
         EXPECT_GT(searches, 0);
     }
+}
+
+// The pause runs from the turn's start and the search lies inside it: the
+// computer sleeps what is left of it, nothing once the search took it all,
+// and the move comes the pause after the turn began (the clock's wrap
+// included). The search's time is made here by the clock's second reading.
+TEST_F(ComputerTurn, SearchesWithinThePause)
+{
+    struct Case {
+        const char* what;
+        uint32_t start_ms;
+        uint32_t search_ms;
+        uint32_t sleep_us;   // 0: none
+    } cases[] = {
+        {"a search of no time", 1000, 0, CPU_PAUSE_US},
+        {"0.7 s of search", 1000, 700, CPU_PAUSE_US - 700000},
+        {"a search of the whole pause", 1000, CPU_PAUSE_US / 1000, 0},
+        {"a search longer than the pause", 1000, 2000, 0},
+        {"the clock wrapping in the search", 0xFFFFFFFFu / 1000 - 300, 700, CPU_PAUSE_US - 700000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_up(RULES_AWARI, SOUTH, {1, 0, 0, 4, 0, 0, 1, 2, 5, 0, 0, 1});
+        clock.sleeps.clear();
+        clock.now_ms = c.start_ms;
+        int readings = 0;
+        clock.on_reading = [&] {
+            if (++readings == 2)
+                clock.now_ms += c.search_ms;
+        };
+        EXPECT_EQ(computer_turn(), 1);
+        EXPECT_EQ(readings, 2);
+        EXPECT_EQ(clock.sleeps, c.sleep_us ? std::vector<uint32_t>{c.sleep_us} : std::vector<uint32_t>{});
+        EXPECT_EQ(clock.now_ms - c.start_ms, std::max(c.search_ms, CPU_PAUSE_US / 1000));
+        EXPECT_EQ(game.cursor[SOUTH], 3);
+        EXPECT_GT(shown.steps, 0);
+    }
+}
+
+// The slowest search of the specified levels, level 10 from the Mancala start
+// with 7 stones a pit, really searched: the clock follows real time while the
+// computer thinks, so the reply still comes the pause after the turn began,
+// with the same choice and the same draws of rand() as the search alone.
+TEST_F(ComputerTurn, SlowestLevelTenSearchFitsInThePause)
+{
+    game.game_rules = RULES_MANCALA;
+    game.init_stones = 7;
+    game.level = 10;
+    game.game_mode = MODE_HUMAN_VS_CPU;
+    new_game();
+    srand(5);
+    const int column = computer_column();
+    const int next_draw = rand();
+    new_game();
+    srand(5);
+    clock.sleeps.clear();
+    const uint32_t start_ms = clock.now_ms;
+    auto last = std::chrono::steady_clock::now();
+    clock.on_reading = [&] {
+        const auto now = std::chrono::steady_clock::now();
+        clock.now_ms += static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count());
+        last = now;
+    };
+    EXPECT_EQ(computer_turn(), 1);
+    EXPECT_EQ(rand(), next_draw);
+    EXPECT_EQ(game.cursor[SOUTH], column);
+    ASSERT_EQ(clock.sleeps.size(), 1u);
+    const uint32_t searched_ms = (CPU_PAUSE_US - clock.sleeps[0]) / 1000;
+    EXPECT_LT(searched_ms, CPU_PAUSE_US / 1000);
+    EXPECT_EQ(clock.now_ms - start_ms, CPU_PAUSE_US / 1000) << "searched for " << searched_ms << " ms";
 }
 
 }  // namespace

@@ -509,4 +509,36 @@ TEST_F(GameLoop, ScreenshotIsServedFirst)
     EXPECT_TRUE(file_exists("scr/screenshot_3.png"));
 }
 
+
+// The stylus held on the board, or a button held, for one second: the loop
+// rests between the polls that find the same as the last one. The held RIGHT
+// still moves the cursor at once and every 200 ms; the stylus, held too long
+// for a tap, plays nothing.
+TEST_F(GameLoop, HeldStylusOrButtonRestsBetweenPolls)
+{
+    struct Case {
+        const char* what;
+        int button;   // -1: the stylus
+        int cursor_moves;
+    } cases[] = {
+        {"the stylus on the mover's row", -1, 0},
+        {"RIGHT", GP2X_BUTTON_RIGHT, 5},
+        {"L, which does nothing", GP2X_BUTTON_L, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        HeldSecond held(&clock, c.button, 130, 130);
+        clock.push_button_at(2100, GP2X_BUTTON_L, true);   // ends the last wait
+        const int cursor = game.cursor[SOUTH];
+        for (int pass = 0; pass < 100000 && !(clock.buttons_done() && clock.now_ms >= 2100); ++pass)
+            game_loop_pass();
+        clock.on_reading = nullptr;
+        EXPECT_LE(held.polls, held.polls_allowed(c.button < 0 ? 0 : 5));   // accepted at once and every 200 ms
+        EXPECT_EQ(game.cursor[SOUTH], (cursor + c.cursor_moves) % COLUMNS);
+        EXPECT_EQ(game.to_move, SOUTH);
+        release_all_buttons();
+    }
+}
+
 }  // namespace

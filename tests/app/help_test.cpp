@@ -275,4 +275,33 @@ TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
     EXPECT_EQ(help_top, 1);
 }
 
+
+// The stylus held in the bottom band, or DOWN held, for one second: the viewer
+// rests between the polls that find the same as the last one. The stylus
+// scrolls a line at once and one every 30 ms, DOWN one at once and one every
+// 150 ms.
+TEST_F(HelpViewer, HeldStylusOrButtonRestsBetweenPolls)
+{
+    write_numbered_help(100);
+    struct Case {
+        const char* what;
+        bool stylus;
+        int top;   // after the second
+    } cases[] = {
+        {"the stylus at the bottom", true, 1 + 999 / 30},
+        {"DOWN", false, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 100, 230);
+        clock.push_button_at(2100, GP2X_BUTTON_MENU, true);
+        clock.push_button_at(2140, GP2X_BUTTON_MENU, false);
+        EXPECT_EQ(show_help(), 1);
+        clock.on_reading = nullptr;
+        EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
+        EXPECT_EQ(help_top, c.top);
+    }
+}
+
 }  // namespace

@@ -440,11 +440,7 @@ TEST_F(MenuButtons, ExitNeedsXTwice)
 
 TEST_F(MenuButtons, HelpOpensAndComesBack)
 {
-    std::string text;
-    for (int i = 0; i < 100; ++i)
-        text += "line " + std::to_string(i) + "\n";
-    write_file("help.txt", text);
-    help_line_count = -1;
+    write_numbered_help(100);
     run_menu(MENU_HELP, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU});
     EXPECT_EQ(help_line_count, 100);
     EXPECT_EQ(help_top, 26);
@@ -511,6 +507,127 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
     EXPECT_EQ(open_menu(), 1);
     EXPECT_EQ(menu_level, 1);
     EXPECT_EQ(game.level, 5);   // A leaves without applying
+}
+
+// A session of the menu and the help viewer, with buttons, held buttons, the
+// stylus held, dragged, tapped and swiped, a saved file and the exit's
+// question: the frames a player sees, in order, are those the menu and the
+// help viewer have always shown (recorded from the game before they drew only
+// on a change), and each is drawn once.
+TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
+{
+    write_numbered_help(60);
+    FakeStylus stylus;
+    FrameRecorder frames;
+    std::vector<StylusStep> strokes = {
+        {2600, true, 60, 48},   {3100, false, 0, 0},                          // held on the level
+        {3900, true, 60, 68},   {3950, false, 0, 0},                          // a tap on the aids
+        {4200, true, 60, 18},   {4250, true, 60, 28},   {4300, true, 60, 38},  // dragged down the values
+        {4350, true, 200, 38},  {4400, false, 0, 0},                          // and off them
+        {4600, true, 40, 128},  {4650, false, 0, 0},                          // "Save config"
+        {6000, true, 20, 78},   {6050, false, 0, 0},                          // "Help"
+        {6900, true, 100, 150}, {6950, true, 100, 110}, {7000, false, 0, 0},  // a swipe up: page back
+        {7600, true, 100, 120}, {7650, false, 0, 0},                          // a tap that does nothing
+        {8100, true, 20, 148},  {8150, false, 0, 0},                          // "Exit"
+    };
+    const std::pair<uint32_t, int> presses[] = {
+        {1300, GP2X_BUTTON_DOWN}, {1500, GP2X_BUTTON_UP},    {1700, GP2X_BUTTON_UP},
+        {2400, GP2X_BUTTON_UP},   {3300, GP2X_BUTTON_RIGHT}, {3500, GP2X_BUTTON_LEFT},
+        {3700, GP2X_BUTTON_LEFT}, {6300, GP2X_BUTTON_DOWN},  {6500, GP2X_BUTTON_DOWN},
+        {6700, GP2X_BUTTON_RIGHT}, {7200, GP2X_BUTTON_LEFT}, {7400, GP2X_BUTTON_UP},
+        {7800, GP2X_BUTTON_MENU}, {8400, GP2X_BUTTON_B},     {8700, GP2X_BUTTON_A},
+    };
+    for (auto [ms, button] : presses) {
+        if (ms == 2400) {   // DOWN held first, stepping three times
+            clock.push_button_at(1900, GP2X_BUTTON_DOWN, true);
+            clock.push_button_at(2280, GP2X_BUTTON_DOWN, false);
+        }
+        clock.push_button_at(ms, button, true);
+        clock.push_button_at(ms + 40, button, false);
+    }
+    clock.now_ms = 1000;
+    clock.ms_per_reading = 1;
+    clock.on_reading = [&] {
+        follow_strokes(&stylus, &strokes, clock.now_ms);
+        frames.look();
+    };
+    clock.on_sleep = [&](uint32_t) { frames.look(); };
+    menu_selection = MENU_BACK;
+    game.screenshot_number = 0;
+    background_load_pending = help_load_pending = 1;   // this folder's pictures, whatever came before
+    fill_screen(map_rgb(colour::BLACK));
+    EXPECT_EQ(open_menu(), 1);
+    frames.look();
+    EXPECT_TRUE(strokes.empty());
+    EXPECT_TRUE(clock.buttons_done());
+    EXPECT_EQ(menu_level, 10);
+    EXPECT_EQ(help_top, 0);
+    const std::vector<uint64_t> always = {
+        0x80a69197c1fb9325u,   // black, before the menu
+        0x2c55a143e2eb7e49u,   // "Back to game"
+        0x6c4b1628287935beu,   // "Save config"
+        0x2c55a143e2eb7e49u,   // "Back to game"
+        0x0691bb6b75db4323u,   // "Resign game"
+        0x2c55a143e2eb7e49u,   // "Back to game", DOWN held
+        0x6c4b1628287935beu,   // "Save config"
+        0x0527055c9cd4754eu,   // "Exit"
+        0x6c4b1628287935beu,   // "Save config"
+        0x926caac6524937ffu,   // the stylus on the level
+        0x24024a502ed5830cu,   // level 2
+        0x926caac6524937ffu,   // level 1
+        0x817927acf3135f43u,   // level 10
+        0x8d16503a31ff6937u,   // the aids touched
+        0x422158393e496440u,   // a tap: aids on
+        0x0cd4f41acd892469u,   // dragged: game mode
+        0xf80237c7927073f9u,   // game rules
+        0x05e5e0ec4ea5eaf8u,   // initial stones
+        0x52cc04055efe8b85u,   // "Save config" touched
+        0x93f183f7bec246c7u,   // "File saved !"
+        0x52cc04055efe8b85u,   // "Save config"
+        0xf128d7eeec7ac51au,   // "Help" touched
+        0x17728f3264fc3b64u,   // help, line 0 on top
+        0xe556250355967985u,   // line 1
+        0x3bbc2dc85bf09ac3u,   // line 2
+        0x3f7f8f75c86734c2u,   // line 26
+        0x3bbc2dc85bf09ac3u,   // line 2
+        0x17728f3264fc3b64u,   // line 0
+        0xf128d7eeec7ac51au,   // the menu again
+        0xedbe320e735f2a75u,   // "Exit" touched
+        0x88364d1f2611ce08u,   // "press X to confirm !"
+        0xedbe320e735f2a75u,   // "Exit"
+        0x80a69197c1fb9325u,   // black, left
+    };
+    EXPECT_EQ(frames.shown(), always);
+    // Each drawn once: nothing is drawn while the screen stays the same.
+    EXPECT_EQ(frames.drawn, always);
+}
+
+
+// The stylus held on an item, or DOWN held, for one second: the menu rests
+// between the polls that find the same as the last one, while DOWN steps at
+// once and every 150 ms, and the stylus keeps its item highlighted.
+TEST_F(MenuDrawing, HeldStylusOrButtonRestsBetweenPolls)
+{
+    struct Case {
+        const char* what;
+        bool stylus;
+        int selection;   // after the second
+    } cases[] = {
+        {"the stylus on the level", true, MENU_LEVEL},
+        {"DOWN", false, MENU_SCREENSHOT},   // seven steps from "Back to game", wrapping
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 60, 48);
+        clock.push_button_at(2100, GP2X_BUTTON_A, true);
+        clock.push_button_at(2140, GP2X_BUTTON_A, false);
+        menu_selection = MENU_BACK;
+        EXPECT_EQ(open_menu(), 1);
+        clock.on_reading = nullptr;
+        EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
+        EXPECT_EQ(menu_selection, c.selection);
+    }
 }
 
 }  // namespace

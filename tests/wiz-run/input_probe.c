@@ -6,7 +6,9 @@
  * top to bottom), under a temporary name renamed into place; the first one
  * is numbered WIZ_RUN_FIRST_FRAME (0 when unset).
  *
- * An input line is "down N" or "up N" for GP2X button N. */
+ * An input line is "down N" or "up N" for GP2X button N, or "touch X Y" or
+ * "lift" for the touchscreen: from the poll that reads it on,
+ * SDL_GetMouseState reports the stylus down at (X, Y), or lifted. */
 #ifndef _GNU_SOURCE
 #define _GNU_SOURCE
 #endif
@@ -27,6 +29,7 @@ static char pending[256];   /* input read but not yet handed out */
 static size_t pending_length;
 static unsigned short last_frame[WIDTH * HEIGHT];
 static int frames = -1;   /* the number of the next frame; WIZ_RUN_FIRST_FRAME at first */
+static int stylus_down, stylus_x, stylus_y;
 
 static void* real(const char* name)
 {
@@ -76,6 +79,17 @@ int SDL_PollEvent(SDL_Event* event)
     char line[64];
     int button;
     while (next_line(line, sizeof line)) {
+        int x, y;
+        if (sscanf(line, "touch %d %d", &x, &y) == 2) {
+            stylus_down = 1;
+            stylus_x = x;
+            stylus_y = y;
+            continue;
+        }
+        if (strcmp(line, "lift") == 0) {
+            stylus_down = 0;
+            continue;
+        }
         const int down = sscanf(line, "down %d", &button) == 1;
         if (!down && sscanf(line, "up %d", &button) != 1)
             continue;
@@ -89,6 +103,15 @@ int SDL_PollEvent(SDL_Event* event)
         return 1;
     }
     return 0;
+}
+
+Uint8 SDL_GetMouseState(int* x, int* y)
+{
+    if (x)
+        *x = stylus_x;
+    if (y)
+        *y = stylus_y;
+    return stylus_down ? SDL_BUTTON(1) : 0;
 }
 
 static void write_frame(const SDL_Surface* screen)

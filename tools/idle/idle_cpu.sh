@@ -2,9 +2,10 @@
 # How much processor time the real game takes while it waits for the player:
 # it runs the program of a run folder under an X server of its own (Xvfb),
 # walks it with xdotool through the splash, the options menu, the board
-# waiting for the human, the help viewer and a finished CPU vs CPU game, and
-# prints for each state the CPU time (user + system, from /proc/PID/stat)
-# used as a share of one core.
+# waiting for the human, the help viewer and a finished CPU vs CPU game, each
+# also with the stylus (a mouse button) held down on it, and prints for each
+# state the CPU time (user + system, from /proc/PID/stat) used as a share of
+# one core.
 #
 #   tools/idle/idle_cpu.sh [--views DIR] [RUN_FOLDER [SECONDS]]
 #
@@ -64,6 +65,8 @@ window=$(timeout 15 xdotool search --sync --name '^Mancala$' | head -n 1)
 shown=$(date +%s.%N)
 # Keys go to the window under the pointer, as there is no window manager.
 xdotool mousemove --window "$window" 1 1 windowfocus "$window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+scale=$((WIDTH / 320))
 
 tick=$(getconf CLK_TCK)
 cpu_ticks() {
@@ -91,6 +94,16 @@ press() {
     done
 }
 
+# held X Y VIEW NAME: the stylus held down at game pixel (X, Y) while the state
+# is measured, then lifted (held that long, it is no tap).
+held() {
+    xdotool mousemove --window "$window" $(($1 * scale + scale / 2)) $(($2 * scale + scale / 2)) mousedown 1
+    sleep 0.3
+    measure "$3" "$4" "$seconds"
+    xdotool mouseup 1
+    sleep 0.3
+}
+
 # Waits until SECONDS have passed since the window was shown.
 wait_since_shown() {
     sleep "$(awk -v s="$1" -v t0="$shown" -v now="$(date +%s.%N)" \
@@ -103,14 +116,18 @@ wait_since_shown 0.5
 measure splash "splash" 3.5
 wait_since_shown 7
 measure menu "options menu" "$seconds"
+held 40 119 menu-held "  stylus held on it"    # on "Back to game", which stays highlighted
 press b                        # "Back to game"
 sleep 1
 measure board "board, human to move" "$seconds"
+held 130 130 board-held "  stylus held on it"  # on the human's own row
 press Escape Up Up Up b        # the menu, then "Help"
 sleep 1
 measure help "help viewer" "$seconds"
+held 160 120 help-held "  stylus held on it"   # in the middle, where it only turns pages by swipes
 # The menu again (on "Help"): up to "Game mode", LEFT makes it "CPU vs CPU",
 # then down to "Resign game", which ends the game at once.
-press Escape Up Up Up Up Up Left Down Down Down Down Down Down Down b
+press Escape Up Up Up Up Up Up Left Down Down Down Down Down Down Down Down b
 sleep 1
 measure cpu-game-over "CPU vs CPU, game over" "$seconds"
+held 160 120 cpu-game-over-held "  stylus held on it"
