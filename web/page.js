@@ -108,11 +108,20 @@ function showTouchBar() {
 if (new URLSearchParams(location.search).get('touch') === '1' ||
     (window.matchMedia && window.matchMedia('(pointer: coarse)').matches))
     showTouchBar();
+// The bar moves the canvas, so it comes once the first finger is lifted:
+// a touch in progress keeps the place it started on.
+let fingerSeen = false;
 window.addEventListener('pointerdown', function (event) {
     if (event.pointerType === 'touch')
-        showTouchBar();
+        fingerSeen = true;
 }, {capture: true, passive: true});
-window.addEventListener('touchstart', showTouchBar, {capture: true, passive: true});
+window.addEventListener('touchstart', function () { fingerSeen = true; }, {capture: true, passive: true});
+for (const type of ['pointerup', 'pointercancel', 'touchend', 'touchcancel']) {
+    window.addEventListener(type, function () {
+        if (fingerSeen)
+            showTouchBar();
+    }, {passive: true});
+}
 
 function touchButton(button, down) {
     if (button.classList.contains('held') === down)
@@ -134,6 +143,9 @@ for (const button of touchButtons) {
     for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
         button.addEventListener(type, function () { touchButton(button, false); });
     button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    // No click after a finger: what the tap ended (the game, say) may have
+    // put another button under it.
+    button.addEventListener('touchend', function (event) { event.preventDefault(); });
     // Enter or Space on a focused button (a keyboard reaching the bar): one press.
     button.addEventListener('click', function (event) {
         if (event.detail === 0 && running) {

@@ -81,7 +81,6 @@ void help_page_on()
         help_top += HELP_ROWS;
 }
 
-namespace {
 void draw_help()
 {
     draw_help_backdrop();
@@ -97,6 +96,7 @@ void draw_help()
     flip();
 }
 
+namespace {
 // The stylus: 1 when it acted (the buttons are then not looked at).
 int help_touch(const InputEvent& event)
 {
