@@ -161,6 +161,7 @@ Module.aidButtons = function (aids, redo) {
     document.getElementById('take-back').hidden = !aids;
     document.getElementById('hint').hidden = !aids;
     document.getElementById('redo').hidden = !(aids && redo);
+    document.getElementById('aids-row').hidden = !aids;
 };
 
 // ---- Pointer -----------------------------------------------------------------
