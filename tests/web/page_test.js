@@ -227,6 +227,12 @@ async function load(page, navigate) {
 function open(page, url) {
     return load(page, function () { return page.goto(url); });
 }
+// A new page of the context, at url.
+async function openPage(context, url, viewport) {
+    const page = await newPage(context, viewport);
+    await open(page, url);
+    return page;
+}
 
 // Waits until the canvas shows one of the references; its name.
 async function waitForScreen(page, names, what) {
@@ -244,6 +250,12 @@ async function waitForScreen(page, names, what) {
     if (match && match.off)
         notes.push(browserName + ': ' + match.name + ': ' + match.off + ' blended pixels one step off');
     return match ? match.name : null;
+}
+// The splash, then X: the menu named.
+async function splashThenMenu(page, menu, what) {
+    await waitForScreen(page, 'splash', what + ': the splash');
+    await press(page, 'KeyX');
+    await waitForScreen(page, menu, what + ': the menu');
 }
 function referencesStarting(prefix) {
     return Object.keys(references).filter(function (n) { return n.startsWith(prefix); });
@@ -492,9 +504,7 @@ async function play(session, url) {
                 time: older + n * 1000};
     }));
     await load(page, function () { return Promise.all([page.waitForNavigation(), page.click('#again')]); });
-    await waitForScreen(page, 'splash', 'started again');
-    await press(page, 'KeyX');
-    await waitForScreen(page, 'menu-read', 'the menu after the reload (level 10, the next screenshot 1)');
+    await splashThenMenu(page, 'menu-read', 'started again');
     check((await textOf(page, '#shots')).includes('screenshot_0.png'), 'the screenshot is kept across the reload');
     await noProblems(page, 'the desktop session');
     await page.close();
@@ -628,9 +638,7 @@ async function phoneSession(session, url, phone) {
 async function lookAsPhone(session, url, phone) {
     const page = await newPage(session.browser, {width: phone.width, height: phone.height, deviceScaleFactor: 3});
     await open(page, url);
-    await waitForScreen(page, 'splash', phone.name + ' without touch: the splash');
-    await press(page, 'KeyX');
-    await waitForScreen(page, 'menu-read', phone.name + ' without touch: the menu');
+    await splashThenMenu(page, 'menu-read', phone.name + ' without touch');
     await press(page, 'Escape');
     await waitForScreen(page, 'board', phone.name + ' without touch: the board');
     check(!(await shown(page, '#touch-bar')), phone.name + ' without touch: no touch bar');
@@ -658,16 +666,13 @@ const ODD_ENTRIES = [
 
 async function startsPastOddEntries(session, url) {
     const context = await session.browser.createBrowserContext();
-    const page = await newPage(context);
-    await open(page, url);
+    const page = await openPage(context, url);
     await waitForScreen(page, 'splash', 'a fresh profile');
     for (const entry of ODD_ENTRIES) {
         await changeStorage(page, [{key: entry.key, value: entry.value}]);
         page.warnings = [];
         await load(page, function () { return page.reload(); });
-        await waitForScreen(page, 'splash', entry.what + ': the page starts');
-        await press(page, 'KeyX');
-        await waitForScreen(page, 'menu', entry.what + ': the menu with the defaults');
+        await splashThenMenu(page, 'menu', entry.what + ': the page starts, with the defaults');
         check(page.warnings.some(function (w) { return w.includes(entry.key); }),
             entry.what + ': a warning names ' + entry.key);
         if (entry.key !== '/saved/mancala.cfg' || entry.value !== 'folder')
@@ -679,18 +684,13 @@ async function startsPastOddEntries(session, url) {
             await tapMenuItem(page, 'Save config');
             await waitForText(page, '#kept-list', 'mancala.cfg', entry.what + ': saved over it');
             await load(page, function () { return page.reload(); });
-            await waitForScreen(page, 'splash', entry.what + ': saved over, the page starts');
-            await press(page, 'KeyX');
-            await waitForScreen(page, 'menu-read-level', entry.what + ': saved over, the level is read back');
+            await splashThenMenu(page, 'menu-read-level', entry.what + ': saved over, the level read back');
             await changeStorage(page, [{key: entry.key, value: null}]);
-            await load(page, function () { return page.reload(); });
         }
     }
     // A save the storage refuses says so, and the next one is kept.
     await load(page, function () { return page.reload(); });
-    await waitForScreen(page, 'splash', 'before a refused save');
-    await press(page, 'KeyX');
-    await waitForScreen(page, 'menu', 'before a refused save: the menu');
+    await splashThenMenu(page, 'menu', 'before a refused save');
     await page.evaluate(function () {
         const put = IDBObjectStore.prototype.put;
         IDBObjectStore.prototype.put = function () {
@@ -715,9 +715,7 @@ async function startsPastOddEntries(session, url) {
         IDBFactory.prototype.open = function () { throw new DOMException('no storage here', 'SecurityError'); };
     });
     await open(bare, url);
-    await waitForScreen(bare, 'splash', 'no storage: the page starts');
-    await press(bare, 'KeyX');
-    await waitForScreen(bare, 'menu', 'no storage: the menu');
+    await splashThenMenu(bare, 'menu', 'no storage: the page starts');
     await tapMenuItem(bare, 'Save config');
     await waitForText(bare, '#status', 'could not keep mancala.cfg', 'no storage: a save');
     check(bare.warnings.some(function (w) { return w.includes('no storage'); }), 'no storage: a warning says so');
@@ -731,24 +729,18 @@ async function startsPastOddEntries(session, url) {
 // screenshots on after A's and saves the settings; a fresh tab finds both.
 async function twoTabs(session, url) {
     const context = await session.browser.createBrowserContext();
-    const a = await newPage(context);
-    await open(a, url);
-    await waitForScreen(a, 'splash', 'tab A');
-    await press(a, 'KeyX');
-    await waitForScreen(a, 'menu', 'tab A: the menu');
+    const a = await openPage(context, url);
+    await splashThenMenu(a, 'menu', 'tab A');
     await tapMenuItem(a, 'Save Screenshot');
     await waitForText(a, '#kept-list', 'scr/screenshot_0.png', 'tab A: a screenshot');
 
-    const b = await newPage(context);
-    await open(b, url);
+    const b = await openPage(context, url);
     await waitForText(b, '#status', 'Mancala is open in another tab', 'tab B');
     check(await shown(b, '#play-here') && await frameCount(b) === 0, 'tab B offers "Play here" and does not start');
     await load(b, function () { return Promise.all([b.waitForNavigation(), b.click('#play-here')]); });
     await waitForText(a, '#status', 'Mancala is open in another tab', 'tab A, once B plays');
     check(await shown(a, '#play-here'), 'tab A offers "Play here"');
-    await waitForScreen(b, 'splash', 'tab B plays');
-    await press(b, 'KeyX');
-    await waitForScreen(b, 'menu-shot1', 'tab B: the next screenshot is 1');
+    await splashThenMenu(b, 'menu-shot1', 'tab B plays');
     await tapMenuItem(b, 'Level');
     await waitForScreen(b, 'menu-shot1-level', 'tab B: "Level"');
     await tapMenuItem(b, 'Save config');
@@ -758,11 +750,8 @@ async function twoTabs(session, url) {
     await a.close();
     await b.close();
 
-    const c = await newPage(context);
-    await open(c, url);
-    await waitForScreen(c, 'splash', 'a fresh tab');
-    await press(c, 'KeyX');
-    await waitForScreen(c, 'menu-read', 'a fresh tab: the level of B and the screenshot number after A\'s');
+    const c = await openPage(context, url);
+    await splashThenMenu(c, 'menu-read', 'a fresh tab');
     const keptList = await textOf(c, '#kept-list');
     check(keptList.includes('mancala.cfg') && keptList.includes('scr/screenshot_0.png'),
         'a fresh tab: both tabs\' files are kept (' + keptList + ')');
@@ -774,8 +763,7 @@ async function twoTabs(session, url) {
 // After one visit, with every request cut off, the page starts and plays.
 async function startsOffline(session, url) {
     const context = await session.browser.createBrowserContext();
-    const first = await newPage(context);
-    await open(first, url);
+    const first = await openPage(context, url);
     await waitForScreen(first, 'splash', 'the first visit');
     const kept = await first.evaluate(async function () {
         const registration = await navigator.serviceWorker.ready;
@@ -787,11 +775,8 @@ async function startsOffline(session, url) {
     offline = true;
     requestsWhileOffline = [];
     try {
-        const page = await newPage(context);
-        await open(page, url + '?touch=1');
-        await waitForScreen(page, 'splash', 'offline');
-        await press(page, 'KeyX');
-        await waitForScreen(page, 'menu', 'offline: the menu');
+        const page = await openPage(context, url + '?touch=1');
+        await splashThenMenu(page, 'menu', 'offline');
         // (The browser may ask for sw.js, to look for a new build.)
         const missed = requestsWhileOffline.filter(function (u) { return !u.startsWith('/sw.js'); });
         check(missed.length === 0, 'offline: every file came from the kept copy' +
