@@ -10,6 +10,7 @@
 // usage: node page_test.js PAGE_DIR REFERENCE_TOOL DATA_DIR MODULES_DIR VIEWS_DIR
 'use strict';
 const childProcess = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -51,11 +52,13 @@ for (const line of fs.readFileSync(path.join(framesDir, 'index.txt'), 'utf8').sp
 }
 
 // ---- The server: the folder, on the loopback address only ------------------------
-// While `offline` is set every request is cut off, as without a network.
+// While `offline` is set every request is cut off, as without a network;
+// `served` is the folder served (another build's, for a while).
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
 let offline = false;
+let served = pageDir;
 let requestsWhileOffline = [];
 const server = http.createServer(function (request, response) {
     if (offline) {
@@ -64,9 +67,9 @@ const server = http.createServer(function (request, response) {
         return;
     }
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(pageDir, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(served, path.normalize(name === '/' ? '/index.html' : name));
     fs.readFile(file, function (error, data) {
-        if (error || !file.startsWith(pageDir)) {
+        if (error || !file.startsWith(served)) {
             response.writeHead(404);
             response.end();
             return;
@@ -790,7 +793,61 @@ async function startsOffline(session, url) {
     } finally {
         offline = false;
     }
+    await nextBuild(context, url);
     await context.close();
+}
+
+// The page as the next build makes it: the same files, but index.html with
+// a line more, and the service worker naming that file's new SHA-256 and a
+// new cache, as web/service-worker.cmake would.
+const NEXT_BUILD_MARK = '<!-- the next build -->';
+function makeNextBuild() {
+    const dir = path.join(work, 'next-build');
+    fs.cpSync(pageDir, dir, {recursive: true});
+    const index = path.join(dir, 'index.html');
+    fs.appendFileSync(index, NEXT_BUILD_MARK + '\n');
+    const hash = crypto.createHash('sha256').update(fs.readFileSync(index)).digest('hex');
+    const worker = path.join(dir, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+        .replace(/'index\.html': '[0-9a-f]{64}'/, '\'index.html\': \'' + hash + '\'')
+        .replace(/const CACHE = 'mancala-[0-9a-f]{16}'/, 'const CACHE = \'mancala-' + hash.slice(0, 16) + '\''));
+    return dir;
+}
+
+// A new build on the server while the page plays: the playing tab, and a
+// tab opened meanwhile, keep the kept build; once both are closed, the next
+// visit has the new one, in a cache of its own.
+async function nextBuild(context, url) {
+    const playing = await openPage(context, url);
+    await splashThenMenu(playing, 'menu', 'the kept build');
+    served = makeNextBuild();
+    try {
+        const waiting = await playing.evaluate(async function () {
+            const registration = await navigator.serviceWorker.getRegistration();
+            await registration.update();
+            for (let i = 0; i < 200 && registration.installing; ++i)
+                await new Promise(function (resolve) { setTimeout(resolve, 50); });
+            return registration.waiting !== null;
+        });
+        check(waiting, 'a new build: its worker waits while the page plays');
+        const other = await openPage(context, url);
+        const markIn = function (page) {
+            return page.evaluate(function (mark) {
+                return new XMLSerializer().serializeToString(document).includes(mark);
+            }, NEXT_BUILD_MARK);
+        };
+        check(!(await markIn(other)), 'a new build: a tab opened during the game has the kept build');
+        await other.close();
+        await playing.close();
+        const next = await openPage(context, url);
+        await splashThenMenu(next, 'menu', 'a new build, at the next visit');
+        const caches = await next.evaluate(function () { return caches.keys(); });
+        check(await markIn(next) && caches.length === 1, 'a new build: the next visit has it, kept alone (' +
+            caches.join() + ')');
+        await next.close();
+    } finally {
+        served = pageDir;
+    }
 }
 
 const BROWSERS = [
