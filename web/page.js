@@ -555,6 +555,8 @@ function setStatus(text) {
 }
 
 Module.onRuntimeInitialized = function () {
+    if (Module.stopped)
+        return;   // another tab took over while this one loaded
     running = true;
     setStatus('');
 };
