@@ -799,14 +799,17 @@ async function startsOffline(session, url) {
 
 // The page as the next build makes it: the same files, but index.html with
 // a line more, and the service worker naming that file's new SHA-256 and a
-// new cache, as web/service-worker.cmake would.
+// new cache, as web/service-worker.cmake would. Half of it (`half`: the new
+// worker beside the old index.html) is a server caught updating.
 const NEXT_BUILD_MARK = '<!-- the next build -->';
-function makeNextBuild() {
-    const dir = path.join(work, 'next-build');
+function makeNextBuild(half) {
+    const dir = path.join(work, half ? 'half-build' : 'next-build');
     fs.cpSync(pageDir, dir, {recursive: true});
     const index = path.join(dir, 'index.html');
-    fs.appendFileSync(index, NEXT_BUILD_MARK + '\n');
-    const hash = crypto.createHash('sha256').update(fs.readFileSync(index)).digest('hex');
+    const next = fs.readFileSync(index, 'utf8') + NEXT_BUILD_MARK + '\n';
+    if (!half)
+        fs.writeFileSync(index, next);
+    const hash = crypto.createHash('sha256').update(next).digest('hex');
     const worker = path.join(dir, 'sw.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
         .replace(/'index\.html': '[0-9a-f]{64}'/, '\'index.html\': \'' + hash + '\'')
@@ -814,22 +817,33 @@ function makeNextBuild() {
     return dir;
 }
 
-// A new build on the server while the page plays: the playing tab, and a
-// tab opened meanwhile, keep the kept build; once both are closed, the next
-// visit has the new one, in a cache of its own.
+// The service worker's update, once it is done: whether a new one waits.
+function updateWorker(page) {
+    return page.evaluate(async function () {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(function () {});
+        for (let i = 0; i < 200 && registration.installing; ++i)
+            await new Promise(function (resolve) { setTimeout(resolve, 50); });
+        return {waiting: registration.waiting !== null, caches: await caches.keys()};
+    });
+}
+
+// A new build on the server while the page plays. Half of it is refused
+// (a file that is not the new worker's): nothing waits, the kept copy
+// stays alone. Then the whole of it: the playing tab, and a tab opened
+// meanwhile, keep the kept build; once both are closed, the next visit has
+// the new one, in a cache of its own.
 async function nextBuild(context, url) {
     const playing = await openPage(context, url);
     await splashThenMenu(playing, 'menu', 'the kept build');
-    served = makeNextBuild();
+    const keptCaches = await playing.evaluate(function () { return caches.keys(); });
     try {
-        const waiting = await playing.evaluate(async function () {
-            const registration = await navigator.serviceWorker.getRegistration();
-            await registration.update();
-            for (let i = 0; i < 200 && registration.installing; ++i)
-                await new Promise(function (resolve) { setTimeout(resolve, 50); });
-            return registration.waiting !== null;
-        });
-        check(waiting, 'a new build: its worker waits while the page plays');
+        served = makeNextBuild(true);
+        const half = await updateWorker(playing);
+        check(!half.waiting && JSON.stringify(half.caches) === JSON.stringify(keptCaches),
+            'half a new build: refused, the kept copy stays alone (' + half.caches.join() + ')');
+        served = makeNextBuild(false);
+        check((await updateWorker(playing)).waiting, 'a new build: its worker waits while the page plays');
         const other = await openPage(context, url);
         const markIn = function (page) {
             return page.evaluate(function (mark) {
