@@ -15,7 +15,7 @@ ARM_BUILD ?= build-arm$(subst /,-,$(ARM_SYSROOT))
 # is what the package holds.
 WIZ_BUILD ?= build-wiz
 # The web page: the same program in WebAssembly, built with Debian's
-# Emscripten and played in headless Chromium by its test.
+# Emscripten and played in headless Chromium and Firefox ESR by its test.
 WEB_BUILD ?= build-web
 
 .PHONY: all deps test-deps build test-build run test install deb test-sanitize fuzz arm-deps arm-build \
@@ -110,7 +110,8 @@ web:
 	@cmake --preset web -B $(WEB_BUILD) -DMANCALA_NATIVE_BUILD=$(abspath $(BUILD))
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 
-# The page played in headless Chromium against the desktop build's frames.
+# The page played in headless Chromium and Firefox ESR against the desktop
+# build's frames.
 test-web: test-build web
 	@scripts/web-test-deps $(WEB_BUILD)
 	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure

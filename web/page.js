@@ -1,7 +1,8 @@
 // The page's side of the game, run inside mancala.js before the program: the
-// canvas that shows each presented frame, the keyboard and the pointer handed
-// to SDL, the files (the run folder packed in /run, the player's settings and
-// screenshots kept in the browser's storage under /saved), and the end.
+// canvas that shows each presented frame, the keyboard, the touch bar and the
+// pointer handed to SDL, the files (the run folder packed in /run, the
+// player's settings and screenshots kept in the browser's storage), one tab
+// at a time playing, the page kept for offline visits, and the end.
 'use strict';
 
 const GAME_WIDTH = 320;
@@ -91,6 +92,78 @@ window.addEventListener('keyup', function (event) {
         Module._web_key_event(key, 0);
 });
 
+// ---- Touch bar -----------------------------------------------------------------
+// The console's buttons that a finger lacks, beside the canvas on a touch
+// screen: each delivers the key the keyboard's table turns into that button
+// (data-key, an SDL key number), held while the finger stays on it. Shown
+// where the main pointer is coarse, from the first touch seen on the page
+// (for the rest of the visit), or with ?touch=1 in the address.
+const touchButtons = Array.from(document.querySelectorAll('#touch-bar button'));
+function showTouchBar() {
+    if (document.body.classList.contains('touch'))
+        return;
+    document.body.classList.add('touch');
+    fitCanvas();
+}
+if (new URLSearchParams(location.search).get('touch') === '1' ||
+    (window.matchMedia && window.matchMedia('(pointer: coarse)').matches))
+    showTouchBar();
+// The bar moves the canvas, so it comes once the first finger is lifted:
+// a touch in progress keeps the place it started on.
+let fingerSeen = false;
+window.addEventListener('pointerdown', function (event) {
+    if (event.pointerType === 'touch')
+        fingerSeen = true;
+}, {capture: true, passive: true});
+window.addEventListener('touchstart', function () { fingerSeen = true; }, {capture: true, passive: true});
+for (const type of ['pointerup', 'pointercancel', 'touchend', 'touchcancel']) {
+    window.addEventListener(type, function () {
+        if (fingerSeen)
+            showTouchBar();
+    }, {passive: true});
+}
+
+function touchButton(button, down) {
+    if (button.classList.contains('held') === down)
+        return;
+    button.classList.toggle('held', down);
+    if (running)
+        Module._web_key_event(Number(button.dataset.key), down ? 1 : 0);
+}
+for (const button of touchButtons) {
+    button.addEventListener('pointerdown', function (event) {
+        event.preventDefault();   // no focus, no text selection, no zoom
+        try {
+            button.setPointerCapture(event.pointerId);
+        } catch (error) {
+            // a synthetic pointer that cannot be captured: its release still comes here
+        }
+        touchButton(button, true);
+    });
+    for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+        button.addEventListener(type, function () { touchButton(button, false); });
+    button.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    // No click after a finger: what the tap ended (the game, say) may have
+    // put another button under it.
+    button.addEventListener('touchend', function (event) { event.preventDefault(); });
+    // Enter or Space on a focused button (a keyboard reaching the bar): one press.
+    button.addEventListener('click', function (event) {
+        if (event.detail === 0 && running) {
+            Module._web_key_event(Number(button.dataset.key), 1);
+            Module._web_key_event(Number(button.dataset.key), 0);
+        }
+    });
+}
+
+// The game tells which of the aids' buttons answer now: take back and hint
+// with the aids on, redo when there is a move to redo.
+Module.aidButtons = function (aids, redo) {
+    document.getElementById('take-back').hidden = !aids;
+    document.getElementById('hint').hidden = !aids;
+    document.getElementById('redo').hidden = !(aids && redo);
+    document.getElementById('aids-row').hidden = !aids;
+};
+
 // ---- Pointer -----------------------------------------------------------------
 // The mouse (any button), a pen or the first finger is the stylus, at the
 // game pixel under it; a drag that leaves the canvas keeps reporting.
@@ -130,8 +203,11 @@ canvas.addEventListener('contextmenu', function (event) { event.preventDefault()
 // A page that loses the focus hears no more releases: SDL lets go of every
 // held key and button, as it does for a window.
 function focusChanged(gained) {
-    if (!gained)
+    if (!gained) {
         heldKeys = new Map();
+        for (const button of touchButtons)
+            button.classList.remove('held');
+    }
     if (running)
         Module._web_focus_event(gained ? 1 : 0);
 }
@@ -143,46 +219,160 @@ document.addEventListener('visibilitychange', function () {
 
 // ---- Files -------------------------------------------------------------------
 // The program runs in /run, which holds the packed data files. What the
-// player saves (the settings, the screenshots) is copied into /saved, the
-// browser's storage (IndexedDB), as soon as the game has written it, and
-// back into /run at the next visit.
+// player saves (the settings, the screenshots) is put into the browser's
+// storage as soon as the game has written it, and back into /run at the next
+// visit, with its time: the game numbers the next screenshot after the
+// newest one.
+//
+// The storage is IndexedDB's database "/saved", store "FILE_DATA", one
+// record a file, keyed by its path under /saved: {contents, timestamp, mode}
+// (and a record for the folder /saved/scr), as Emscripten's IDBFS kept them
+// before, so that what earlier versions of the page kept is read. Every
+// record is checked before it is used: anything else found there (an entry
+// of another kind, one that cannot be read, a storage that fails or does not
+// answer) is passed by with a warning on the console, and the game starts
+// with what could be read.
 const RUN_DIR = '/run';
-const SAVED_DIR = '/saved';
+const STORAGE_NAME = '/saved';
+const STORAGE_STORE = 'FILE_DATA';
+const STORAGE_VERSION = 21;
+const STORAGE_WAIT_MS = 5000;   // a storage that has not answered by then is passed by
+const KEPT_NAME = /^(mancala\.cfg|scr\/screenshot_\d+\.png)$/;
+const FILE_MODE = 0o100666;
+const FOLDER_MODE = 0o40777;
 
-function exists(path) {
+let storage = null;      // the open database, or null: nothing is kept
+const kept = new Map();  // name ("scr/screenshot_0.png"): {contents, time}, as stored
+
+function storageRequest(request) {
+    return new Promise(function (resolve, reject) {
+        request.onsuccess = function () { resolve(request.result); };
+        request.onerror = function (event) {
+            event.preventDefault();
+            reject(request.error);
+        };
+    });
+}
+
+// The database, made when it is not there yet (with the time index IDBFS
+// reads by); null, with a warning, when the browser gives none.
+function openStorage() {
+    let request;
     try {
-        FS.stat(path);
-        return true;
+        request = indexedDB.open(STORAGE_NAME, STORAGE_VERSION);
     } catch (error) {
-        return false;
+        console.warn('the browser gives this page no storage:', String(error));
+        return Promise.resolve(null);
     }
+    request.onupgradeneeded = function () {
+        const db = request.result;
+        const store = db.objectStoreNames.contains(STORAGE_STORE)
+            ? request.transaction.objectStore(STORAGE_STORE) : db.createObjectStore(STORAGE_STORE);
+        if (!store.indexNames.contains('timestamp'))
+            store.createIndex('timestamp', 'timestamp', {unique: false});
+    };
+    request.onblocked = function () {
+        console.warn('the browser\'s storage for this page is held by an older page');
+    };
+    const opened = storageRequest(request).catch(function (error) {
+        console.warn('the browser gives this page no storage:', String(error));
+        return null;
+    });
+    const late = new Promise(function (resolve) {
+        setTimeout(function () { resolve('late'); }, STORAGE_WAIT_MS);
+    });
+    return Promise.race([opened, late]).then(function (db) {
+        if (db === 'late') {
+            console.warn('the browser\'s storage did not answer; nothing is kept in this visit');
+            return null;
+        }
+        return db;
+    });
 }
 
-// Copies a kept file with its time: the game takes the newest screenshot by
-// its time to number the next one.
-function copyWithTime(from, to) {
-    FS.writeFile(to, FS.readFile(from));
-    const time = FS.stat(from).mtime.getTime();
-    FS.utime(to, time, time);
+// One record as a kept file, or the reason it is not one.
+function keptFile(key, value) {
+    if (typeof key !== 'string' || !key.startsWith(STORAGE_NAME + '/'))
+        return 'not a file of the page';
+    const name = key.slice(STORAGE_NAME.length + 1);
+    if (!KEPT_NAME.test(name))
+        return 'not a file the game saves';
+    if (!value || typeof value !== 'object' || typeof value.mode !== 'number' || !FS.isFile(value.mode))
+        return 'not a file';
+    if (!(value.contents instanceof Uint8Array))
+        return 'no contents';
+    const time = value.timestamp instanceof Date ? value.timestamp.getTime() : NaN;
+    if (!Number.isFinite(time))
+        return 'no time';
+    return {name: name, contents: value.contents, time: time};
 }
 
-function savedNames() {
-    const names = [];
-    if (exists(SAVED_DIR + '/mancala.cfg'))
-        names.push('mancala.cfg');
-    if (exists(SAVED_DIR + '/scr'))
-        for (const name of FS.readdir(SAVED_DIR + '/scr').sort())
-            if (/^screenshot_\d+\.png$/.test(name))
-                names.push('scr/' + name);
-    return names;
+// Every kept file the storage holds; odd records are passed by, and a
+// storage that fails partway gives what it gave until then.
+function readKept(db) {
+    const files = [];
+    return new Promise(function (resolve) {
+        let request;
+        try {
+            request = db.transaction([STORAGE_STORE], 'readonly').objectStore(STORAGE_STORE).openCursor();
+        } catch (error) {
+            console.warn('the browser\'s storage cannot be read:', String(error));
+            resolve(files);
+            return;
+        }
+        request.onsuccess = function () {
+            const cursor = request.result;
+            if (!cursor) {
+                resolve(files);
+                return;
+            }
+            let file;
+            try {
+                file = keptFile(cursor.key, cursor.value);
+            } catch (error) {
+                file = String(error);
+            }
+            if (typeof file === 'object')
+                files.push(file);
+            else if (!(cursor.key === STORAGE_NAME + '/scr' && FS.isDir(cursor.value && cursor.value.mode)))
+                console.warn('the browser\'s storage holds an entry the page passes by:', String(cursor.key),
+                              '(' + file + ')');
+            try {
+                cursor.continue();
+            } catch (error) {
+                console.warn('the browser\'s storage stopped answering:', String(error));
+                resolve(files);
+            }
+        };
+        request.onerror = function (event) {
+            event.preventDefault();
+            console.warn('the browser\'s storage could not be read to its end:', String(request.error));
+            resolve(files);
+        };
+    });
+}
+
+// The kept files into /run, each with its time; one that cannot be written
+// there is passed by.
+function restoreKept(files) {
+    FS.mkdirTree(RUN_DIR + '/scr');
+    for (const file of files) {
+        try {
+            FS.writeFile(RUN_DIR + '/' + file.name, file.contents);
+            FS.utime(RUN_DIR + '/' + file.name, file.time, file.time);
+            kept.set(file.name, file);
+        } catch (error) {
+            console.warn('a kept file could not be given to the game:', file.name, String(error));
+        }
+    }
 }
 
 // The kept files, and a download link for each screenshot.
 let shotLinks = [];
-function showSaved() {
-    const names = savedNames();
+function showKept() {
+    const names = Array.from(kept.keys()).sort();
     document.getElementById('kept-list').textContent =
-        names.length ? names.join(', ') : 'nothing yet';
+        names.length ? names.join(', ') : storage ? 'nothing yet' : 'nothing (this browser keeps nothing for the page)';
     for (const link of shotLinks)
         URL.revokeObjectURL(link.href);
     const shots = document.getElementById('shots');
@@ -192,53 +382,172 @@ function showSaved() {
         const link = document.createElement('a');
         link.download = name.slice(4);
         link.textContent = name.slice(4);
-        link.href = URL.createObjectURL(new Blob([FS.readFile(SAVED_DIR + '/' + name)], {type: 'image/png'}));
+        link.href = URL.createObjectURL(new Blob([kept.get(name).contents], {type: 'image/png'}));
         shots.append(link, ' ');
         shotLinks.push(link);
     }
     document.getElementById('shots-line').hidden = shotLinks.length === 0;
 }
 
-// One write to the browser's storage at a time, each after the one before.
-let storing = Promise.resolve();
-function store() {
-    storing = storing.then(function () {
-        return new Promise(function (resolve) {
-            FS.syncfs(false, function (error) {
-                if (error)
-                    console.warn('the browser did not keep the saved files:', error);
-                showSaved();
-                resolve();
-            });
-        });
+// Puts records into the storage in one transaction: done once it is complete.
+function putRecords(records) {
+    return new Promise(function (resolve, reject) {
+        if (!storage) {
+            reject(new Error('this browser keeps nothing for the page'));
+            return;
+        }
+        const transaction = storage.transaction([STORAGE_STORE], 'readwrite');
+        const store = transaction.objectStore(STORAGE_STORE);
+        for (const record of records)
+            store.put(record.value, record.key);
+        transaction.oncomplete = function () { resolve(); };
+        transaction.onerror = function (event) { event.preventDefault(); };
+        transaction.onabort = function () { reject(transaction.error || new Error('not written')); };
     });
+}
+
+// One save after another, each on its own: a save that fails says so on the
+// page and leaves the next one to try again.
+let keeping = Promise.resolve();
+function keep(name) {
+    let file;
+    try {
+        const path = RUN_DIR + '/' + name;
+        file = {name: name, contents: FS.readFile(path), time: FS.stat(path).mtime.getTime()};
+    } catch (error) {
+        couldNotKeep(name, error);
+        return;
+    }
+    const records = [{key: STORAGE_NAME + '/' + name,
+                      value: {contents: file.contents, timestamp: new Date(file.time), mode: FILE_MODE}}];
+    if (name.startsWith('scr/'))
+        records.unshift({key: STORAGE_NAME + '/scr', value: {timestamp: new Date(file.time), mode: FOLDER_MODE}});
+    keeping = keeping.then(function () {
+        return putRecords(records);
+    }).then(function () {
+        kept.set(name, file);
+        if (storeFailed) {
+            storeFailed = false;
+            setStatus('');
+        }
+        showKept();
+    }, function (error) {
+        couldNotKeep(name, error);
+    });
+}
+let storeFailed = false;
+function couldNotKeep(name, error) {
+    console.warn('the browser did not keep ' + name + ':', String(error));
+    storeFailed = true;
+    setStatus('could not keep ' + name + ' in this browser');
 }
 
 // The game saved path ("./mancala.cfg" or "./scr/screenshot_N.png").
 Module.fileSaved = function (path) {
-    const name = path.replace(/^\.\//, '');
-    FS.mkdirTree(SAVED_DIR + '/scr');
-    copyWithTime(RUN_DIR + '/' + name, SAVED_DIR + '/' + name);
-    store();
+    keep(path.replace(/^\.\//, ''));
 };
 
+// ---- One tab at a time ---------------------------------------------------------
+// Two tabs playing at once would each number their screenshots from the
+// same newest one, and one's files would overwrite the other's: one tab
+// holds the lock "mancala-play" while it plays. Another says so and offers
+// "Play here", which asks the playing tab (through the channel) to keep
+// what it holds and stop; once it has let go of the lock the new tab loads
+// the kept files and plays. A browser without locks lets every tab play.
+const PLAY_LOCK = 'mancala-play';
+const TAKE_OVER = 'mancala-take-over';   // in sessionStorage: this tab's "Play here", across its reload
+const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mancala') : null;
+let letGo = null;   // lets go of the lock, while this tab holds it
+
+// The lock, at once (or, waiting, once the tab that holds it lets go); never
+// while another tab holds it and this one does not wait.
+function takePlay(wait) {
+    if (!navigator.locks)
+        return Promise.resolve();
+    return new Promise(function (resolve) {
+        navigator.locks.request(PLAY_LOCK, wait ? {} : {ifAvailable: true}, function (lock) {
+            if (!lock) {
+                showElsewhere();
+                return undefined;
+            }
+            resolve();
+            return new Promise(function (release) { letGo = release; });
+        }).catch(function (error) {
+            console.warn('the page could not tell whether another tab plays:', String(error));
+            resolve();
+        });
+    });
+}
+
+function showElsewhere() {
+    running = false;
+    setStatus('Mancala is open in another tab');
+    document.body.classList.add('elsewhere');
+    document.getElementById('elsewhere').hidden = false;
+}
+document.getElementById('play-here').addEventListener('click', function () {
+    try {
+        sessionStorage.setItem(TAKE_OVER, '1');
+    } catch (error) {
+        // without it the reloaded page waits for nobody and says the same again
+    }
+    location.reload();
+});
+
+// Another tab takes over: what is being kept is kept, the program stops
+// where it is (sdl_web.c's clock holds it), and the lock goes.
+if (channel) {
+    channel.onmessage = function (event) {
+        if (event.data !== 'take over' || !letGo)
+            return;
+        const release = letGo;
+        letGo = null;
+        Module.stopped = true;
+        showElsewhere();
+        keeping.then(function () { release(); });
+    };
+}
+
+function askToTakeOver() {
+    let asked = false;
+    try {
+        asked = sessionStorage.getItem(TAKE_OVER) === '1';
+        sessionStorage.removeItem(TAKE_OVER);
+    } catch (error) {
+        // no session storage: no hand-over asked for
+    }
+    if (asked && channel)
+        channel.postMessage('take over');
+    return asked;
+}
+
+Module.stopped = false;
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
     ENV.SDL_VIDEODRIVER = 'dummy';   // SDL's dummy driver starts only when named
     FS.mkdirTree(RUN_DIR + '/scr');
-    FS.mkdir(SAVED_DIR);
-    FS.mount(IDBFS, {}, SAVED_DIR);
     FS.chdir(RUN_DIR);
-    addRunDependency('saved files');
-    FS.syncfs(true, function (error) {
-        if (error)
-            console.warn('the browser gave no saved files:', error);
-        for (const name of savedNames())
-            copyWithTime(SAVED_DIR + '/' + name, RUN_DIR + '/' + name);
-        showSaved();
-        removeRunDependency('saved files');
+    addRunDependency('kept files');
+    takePlay(askToTakeOver()).then(openStorage).then(function (db) {
+        storage = db;
+        return db ? readKept(db) : [];
+    }).then(function (files) {
+        restoreKept(files);
+        showKept();
+        removeRunDependency('kept files');
     });
 });
+
+// ---- Offline ----------------------------------------------------------------------
+// After one visit the service worker (sw.js, made by the build) serves the
+// page's files from the browser's cache, with the network or without.
+if ('serviceWorker' in navigator) {
+    window.addEventListener('load', function () {
+        navigator.serviceWorker.register('sw.js').catch(function (error) {
+            console.warn('the page cannot be kept for offline visits:', String(error));
+        });
+    });
+}
 
 // ---- Start and end -----------------------------------------------------------
 function setStatus(text) {
@@ -246,6 +555,8 @@ function setStatus(text) {
 }
 
 Module.onRuntimeInitialized = function () {
+    if (Module.stopped)
+        return;   // another tab took over while this one loaded
     running = true;
     setStatus('');
 };
@@ -256,9 +567,14 @@ function ended(text) {
     document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
+    if (letGo) {
+        const release = letGo;
+        letGo = null;
+        keeping.then(function () { release(); });
+    }
 }
-Module.onExit = function (status) {
-    ended('The game has ended (exit status ' + status + ').');
+Module.onExit = function () {
+    ended('The game has ended.');
 };
 Module.onAbort = function (what) {
     ended('The game stopped with an error: ' + what);

@@ -1,8 +1,9 @@
 /* What SDL 1.2 needs from the browser beyond its dummy drivers: a clock whose
  * delay gives the browser its turn (the program's loops block, under
- * ASYNCIFY), an event pump for the dummy video driver that does the same, and
- * the entry points through which the page hands SDL its keyboard, pointer and
- * focus events, as a video driver would. */
+ * ASYNCIFY) and holds a program the page has stopped, an event pump for the
+ * dummy video driver that does the same, and the entry points through which
+ * the page hands SDL its keyboard, pointer and focus events, as a video
+ * driver would. */
 #include "SDL.h"
 #include "SDL_events_c.h"   /* SDL's own events entry points */
 #include "SDL_systimer.h"
@@ -21,9 +22,18 @@ Uint32 SDL_GetTicks(void)
     return (Uint32)(emscripten_get_now() - start_ms);
 }
 
+/* Whether the page has stopped the program: another tab plays now. */
+EM_JS(int, page_stopped, (void), {
+    return Module.stopped ? 1 : 0;
+});
+
+/* A stopped program stays in its sleep, waking now and then only to find
+ * itself still stopped; it reads and writes nothing more. */
 void SDL_Delay(Uint32 ms)
 {
     emscripten_sleep(ms);
+    while (page_stopped())
+        emscripten_sleep(60000);
 }
 
 /* No timer callbacks: they would need a thread. */

@@ -89,6 +89,8 @@ extern int help_line_count;   // -1 until the file has been read
 extern int help_top;          // the line shown in the top row
 
 int show_help();
+// Draws and presents the help text from help_top.
+void draw_help();
 // Reads "./help.txt" into help_lines (or the one line saying it is missing).
 void read_help_file();
 void help_line_back();

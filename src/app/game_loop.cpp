@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/platform.h"
 
 namespace {
 // The buttons whose press plays a move, takes one back (Y, with the aids on)
@@ -60,6 +61,7 @@ void game_loop_pass()
         redraw_needed = 0;
         draw_game();
         flip();
+        platform_aid_buttons(player_aids, 0);   // no redo yet
     }
     // 3. The computer's move; in CPU vs CPU the other side plays next.
     const bool computer_moved = is_cpu_turn() && computer_turn();

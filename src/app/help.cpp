@@ -80,7 +80,6 @@ void help_page_on()
         help_top += HELP_ROWS;
 }
 
-namespace {
 void draw_help()
 {
     draw_help_backdrop();
@@ -96,6 +95,7 @@ void draw_help()
     flip();
 }
 
+namespace {
 // The stylus held in the top or bottom band scrolls a line at once, then one
 // every TOUCH_REPEAT_US while it stays there, at the same pace on every
 // machine and however it moves.

@@ -181,6 +181,11 @@ void platform_file_saved(const char*)
 {
 }
 
+// The keyboard has every button.
+void platform_aid_buttons(int, int)
+{
+}
+
 // The input poll keeps the result within the screen, as on the handheld.
 void platform_window_to_screen(int* x, int* y)
 {

@@ -169,3 +169,8 @@ void platform_sleep_us(uint32_t us);
 // settings or a screenshot: the web page keeps it in the browser's storage
 // and offers a screenshot for download; elsewhere the file system keeps it.
 void platform_file_saved(const char* path);
+// Which of the buttons that only the player aids use the game answers now:
+// take back and hint (aids 1, the aids on), redo (redo 1, a move to redo). A
+// touch screen without the console's buttons (the web page on a phone) shows
+// a button for each; elsewhere the buttons are always there.
+void platform_aid_buttons(int aids, int redo);

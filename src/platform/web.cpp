@@ -26,6 +26,9 @@ EM_JS(void, page_show_frame, (const uint16_t* pixels, int width, int height), {
 EM_JS(void, page_file_saved, (const char* path), {
     Module.fileSaved(UTF8ToString(path));
 });
+EM_JS(void, page_aid_buttons, (int aids, int redo), {
+    Module.aidButtons(aids, redo);
+});
 
 namespace {
 // The frame the canvas shows, so that an unchanged frame is not copied again.
@@ -83,4 +86,15 @@ void platform_window_to_screen(int*, int*)
 void platform_file_saved(const char* path)
 {
     page_file_saved(path);
+}
+
+// The page's touch bar shows the aids' buttons; it hears only of a change.
+void platform_aid_buttons(int aids, int redo)
+{
+    static int shown_aids = -1, shown_redo = -1;
+    if (aids == shown_aids && redo == shown_redo)
+        return;
+    shown_aids = aids;
+    shown_redo = redo;
+    page_aid_buttons(aids, redo);
 }

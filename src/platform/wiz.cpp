@@ -66,3 +66,8 @@ void platform_refresh()
 void platform_file_saved(const char*)
 {
 }
+
+// The console has every button.
+void platform_aid_buttons(int, int)
+{
+}

@@ -1,12 +1,16 @@
-// The web page played in Debian's headless Chromium, as a player does: the
-// folder served on 127.0.0.1, keys, a mouse click and finger taps, the canvas
-// held against the desktop build's frames at 5-6-5, the settings kept in the
-// browser's storage across a reload, a screenshot downloaded, Exit. Every
-// wait is on what the page shows. Views of the page go to VIEWS_DIR.
+// The web page played in Debian's headless Chromium and Firefox ESR, as a
+// player does: the folder served on 127.0.0.1; keys, a mouse click and
+// finger taps at a desktop size; a whole session by touch alone at a phone's
+// size in both orientations; the canvas held against the desktop build's
+// frames at 5-6-5; the settings and screenshots kept in the browser's
+// storage across a reload, past odd entries there and from two tabs; a
+// screenshot downloaded; the page started offline after one visit; Exit.
+// Every wait is on what the page shows. Views of the page go to VIEWS_DIR.
 //
 // usage: node page_test.js PAGE_DIR REFERENCE_TOOL DATA_DIR MODULES_DIR VIEWS_DIR
 'use strict';
 const childProcess = require('child_process');
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -48,13 +52,24 @@ for (const line of fs.readFileSync(path.join(framesDir, 'index.txt'), 'utf8').sp
 }
 
 // ---- The server: the folder, on the loopback address only ------------------------
+// While `offline` is set every request is cut off, as without a network;
+// `served` is the folder served (another build's, for a while).
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream', '.png': 'image/png'};
+               '.data': 'application/octet-stream', '.png': 'image/png',
+               '.webmanifest': 'application/manifest+json'};
+let offline = false;
+let served = pageDir;
+let requestsWhileOffline = [];
 const server = http.createServer(function (request, response) {
+    if (offline) {
+        requestsWhileOffline.push(request.url);
+        request.socket.destroy();
+        return;
+    }
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(pageDir, path.normalize(name === '/' ? '/index.html' : name));
+    const file = path.join(served, path.normalize(name === '/' ? '/index.html' : name));
     fs.readFile(file, function (error, data) {
-        if (error || !file.startsWith(pageDir)) {
+        if (error || !file.startsWith(served)) {
             response.writeHead(404);
             response.end();
             return;
@@ -98,6 +113,11 @@ function installProbe() {
         return compare(pixels, refs[name].pixels, refs[name].blended);
     }
     const frames = [];
+    window.touchesSeen = 0;   // pointer events of a finger, to know the browser sends them
+    window.addEventListener('pointerdown', function (event) {
+        if (event.pointerType === 'touch')
+            ++window.touchesSeen;
+    }, true);
     const put = CanvasRenderingContext2D.prototype.putImageData;
     CanvasRenderingContext2D.prototype.putImageData = function (image) {
         if (this.canvas.id === 'screen')
@@ -157,7 +177,9 @@ function installProbe() {
 const failures = [];
 const notes = [];
 let passed = 0;
+let browserName = '';   // each line names the browser it is about
 function check(condition, what) {
+    what = browserName + ': ' + what;
     console.log((condition ? 'ok   ' : 'FAIL ') + what);
     if (condition)
         ++passed;
@@ -165,11 +187,54 @@ function check(condition, what) {
         failures.push(what);
     return condition;
 }
+function note(text) {
+    notes.push(browserName + ': ' + text);
+}
+function sleep(ms) {
+    return new Promise(function (resolve) { setTimeout(resolve, ms); });
+}
+
+// A new page with the probe, its problems (page errors, console errors,
+// failed requests) and its console warnings collected.
+async function newPage(context, viewport) {
+    const page = await context.newPage();
+    page.problems = [];
+    page.warnings = [];
+    page.on('pageerror', function (error) { page.problems.push('page error: ' + error.message); });
+    page.on('console', function (message) {
+        if (message.type() === 'error')
+            page.problems.push('console error: ' + message.text());
+        else if (message.type() === 'warn' || message.type() === 'warning')
+            page.warnings.push(message.text());
+    });
+    page.on('response', function (response) {
+        if (response.status() >= 400)
+            page.problems.push('HTTP ' + response.status() + ' for ' + response.url());
+    });
+    await page.evaluateOnNewDocument(installProbe);
+    await page.setViewport(viewport || {width: 1280, height: 800});
+    return page;
+}
+async function noProblems(page, what) {
+    for (const problem of page.problems)
+        check(false, what + ': ' + problem);
+    check(page.problems.length === 0, what + ': no page error, console error or failed request');
+}
 
 // The page loaded by `navigate` (a goto, a reload), with the references.
 async function load(page, navigate) {
     await navigate();
+    await page.waitForFunction(function () { return window.probe; }, {polling: 20, timeout: WAIT_MS});
     await page.evaluate(function (data) { window.probe.setReferences(data); }, references);
+}
+function open(page, url) {
+    return load(page, function () { return page.goto(url); });
+}
+// A new page of the context, at url.
+async function openPage(context, url, viewport) {
+    const page = await newPage(context, viewport);
+    await open(page, url);
+    return page;
 }
 
 // Waits until the canvas shows one of the references; its name.
@@ -183,10 +248,29 @@ async function waitForScreen(page, names, what) {
     } catch (error) {
         // reported below
     }
-    check(match !== null, what + ': the canvas shows ' + names.join(' or '));
+    const shown = names.length > 3 ? names.slice(0, 3).join(', ') + ' … (' + names.length + ')' : names.join(' or ');
+    check(match !== null, what + ': the canvas shows ' + shown);
     if (match && match.off)
-        notes.push(match.name + ': ' + match.off + ' blended pixels one step off');
+        notes.push(browserName + ': ' + match.name + ': ' + match.off + ' blended pixels one step off');
     return match ? match.name : null;
+}
+// The splash, then X: the menu named.
+async function splashThenMenu(page, menu, what) {
+    await waitForScreen(page, 'splash', what + ': the splash');
+    await press(page, 'KeyX');
+    await waitForScreen(page, menu, what + ': the menu');
+}
+function referencesStarting(prefix) {
+    return Object.keys(references).filter(function (n) { return n.startsWith(prefix); });
+}
+
+function frameCount(page) {
+    return page.evaluate(function () { return window.probe.frames.length; });
+}
+function waitForNewFrame(page, before, ms) {
+    return page.waitForFunction(function (n) {
+        return window.probe.frames.length > n || !document.getElementById('ended').hidden;
+    }, {polling: 20, timeout: ms}, before).then(function () { return true; }, function () { return false; });
 }
 
 async function press(page, key) {
@@ -195,21 +279,21 @@ async function press(page, key) {
 
 // Some screens show before the game waits for every button to be let go
 // (after a move, the question of Exit), and a press that comes meanwhile is
-// only waited out, showing nothing: the key again until a new frame shows or
-// the program ends.
-async function pressUntilSomethingShows(page, key) {
+// only waited out, showing nothing: the press again until a new frame shows
+// or the program ends.
+async function pushUntilSomethingShows(page, push) {
     for (let tries = 0; tries < 10; ++tries) {
-        const before = await page.evaluate(function () { return window.probe.frames.length; });
-        await press(page, key);
-        const shown = await page.waitForFunction(function (n) {
-            return window.probe.frames.length > n || !document.getElementById('ended').hidden;
-        }, {polling: 20, timeout: 1000}, before).then(function () { return true; }, function () { return false; });
-        if (shown)
+        const before = await frameCount(page);
+        await push();
+        if (await waitForNewFrame(page, before, 1000))
             return;
     }
 }
+function pressUntilSomethingShows(page, key) {
+    return pushUntilSomethingShows(page, function () { return press(page, key); });
+}
 
-// A short touch at game pixel (x, y), by finger or by mouse.
+// The CSS position of game pixel (x, y) on the canvas.
 async function gamePoint(page, x, y) {
     const box = await page.$eval('#screen', function (c) {
         const r = c.getBoundingClientRect();
@@ -217,24 +301,45 @@ async function gamePoint(page, x, y) {
     });
     return {x: box.left + (x + 0.5) * box.width / 320, y: box.top + (y + 0.5) * box.height / 240};
 }
+// A short touch at a CSS position: by finger where the browser takes
+// fingers from the test, else by mouse.
+async function tapAt(page, p, finger) {
+    if (finger) {
+        await page.touchscreen.touchStart(p.x, p.y);
+        await sleep(TAP_HOLD_MS);
+        await page.touchscreen.touchEnd();
+    } else {
+        await page.mouse.click(p.x, p.y, {delay: TAP_HOLD_MS});
+    }
+}
 async function fingerTap(page, x, y) {
-    const p = await gamePoint(page, x, y);
-    await page.touchscreen.touchStart(p.x, p.y);
-    await new Promise(function (resolve) { setTimeout(resolve, TAP_HOLD_MS); });
-    await page.touchscreen.touchEnd();
+    await tapAt(page, await gamePoint(page, x, y), page.fingers !== false);
 }
 async function mouseTap(page, x, y) {
-    const p = await gamePoint(page, x, y);
-    await page.mouse.click(p.x, p.y, {delay: TAP_HOLD_MS});
+    await tapAt(page, await gamePoint(page, x, y), false);
 }
 // A finger on the middle of a menu item's touch box.
 async function tapMenuItem(page, label) {
     const item = menuItem(label);
     await fingerTap(page, (item.x1 + item.x2) >> 1, (item.y1 + item.y2) >> 1);
 }
+// A finger on one of the touch bar's buttons.
+async function tapButton(page, id) {
+    const p = await page.$eval('#' + id, function (b) {
+        const r = b.getBoundingClientRect();
+        return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    });
+    await tapAt(page, p, page.fingers !== false);
+}
+function tapButtonUntilSomethingShows(page, id) {
+    return pushUntilSomethingShows(page, function () { return tapButton(page, id); });
+}
 
 async function textOf(page, selector) {
     return page.$eval(selector, function (e) { return e.textContent; });
+}
+async function shown(page, selector) {
+    return page.$eval(selector, function (e) { return e.getClientRects().length > 0; });
 }
 
 async function waitForText(page, selector, text, what) {
@@ -252,34 +357,67 @@ async function waitForText(page, selector, text, what) {
 
 async function saveView(page, name) {
     fs.mkdirSync(viewsDir, {recursive: true});
-    await page.screenshot({path: path.join(viewsDir, name + '.png'), fullPage: true});
+    await page.screenshot({path: path.join(viewsDir, browserName + '-' + name + '.png'), fullPage: true});
 }
 
-async function play(browser, url) {
-    const page = await browser.newPage();
-    const problems = [];
-    page.on('pageerror', function (error) { problems.push('page error: ' + error.message); });
-    page.on('console', function (message) {
-        if (message.type() === 'error')
-            problems.push('console error: ' + message.text());
-    });
-    page.on('response', function (response) {
-        if (response.status() >= 400)
-            problems.push('HTTP ' + response.status() + ' for ' + response.url());
-    });
-    await page.evaluateOnNewDocument(installProbe);
-    await page.setViewport({width: 1280, height: 800});
-    const downloads = path.join(work, 'downloads');
-    const cdp = await page.createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+// The browser's storage as the page keeps it (IndexedDB "/saved"): records
+// put, each {key, value} with a value made by kind, or deleted (value null).
+function changeStorage(page, changes) {
+    return page.evaluate(function (list) {
+        return new Promise(function (resolve, reject) {
+            const request = indexedDB.open('/saved', 21);
+            request.onerror = function () { reject(request.error); };
+            request.onsuccess = function () {
+                const db = request.result;
+                const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+                const store = transaction.objectStore('FILE_DATA');
+                const time = new Date();
+                const values = {
+                    folder: {timestamp: time, mode: 0o40777},
+                    file: {timestamp: time, mode: 0o100666, contents: new Uint8Array([1, 2, 3])},
+                    'no bytes': {timestamp: time, mode: 0o100666, contents: 'mancala_level=3\n'},
+                    'no time': {timestamp: 5, mode: 0o100666, contents: new Uint8Array([1])},
+                    'no record': 42,
+                };
+                for (const change of list) {
+                    if (change.value === null)
+                        store.delete(change.key);
+                    else if (change.copyOf)
+                        store.get(change.copyOf).onsuccess = function (event) {
+                            const value = event.target.result;
+                            value.timestamp = new Date(change.time);
+                            store.put(value, change.key);
+                        };
+                    else
+                        store.put(values[change.value], change.key);
+                }
+                transaction.oncomplete = function () { db.close(); resolve(); };
+                transaction.onabort = function () { reject(transaction.error); };
+            };
+        });
+    }, changes);
+}
+
+// ---- A desktop: keys, a mouse click, a finger -------------------------------------
+async function play(session, url) {
+    const page = await newPage(session.browser);
+    const chromium = session.name === 'chromium';
+    let cdp = null;
+    const downloads = path.join(work, session.name + '-downloads');
+    if (chromium) {
+        cdp = await page.createCDPSession();
+        await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
+    }
 
     // 1. The splash, then the menu once X is pressed. X stays held while
     //    the page loses the focus: the menu opens only once every button is
     //    let go, so it shows only if the lost focus let X go.
-    await load(page, function () { return page.goto(url); });
+    await open(page, url);
     await waitForScreen(page, 'splash', 'start');
     const shownAfter = await page.evaluate(function () { return window.probe.frames[0].time; });
-    notes.push('splash on screen ' + shownAfter.toFixed(0) + ' ms after navigation');
+    note('splash on screen ' + shownAfter.toFixed(0) + ' ms after navigation');
+    check(!(await shown(page, '#touch-bar')) && await shown(page, '.keys.keyboard'),
+        'with a mouse only, no touch bar and the keys\' legend');
     await page.keyboard.down('KeyX');
     await page.evaluate(function () { window.dispatchEvent(new Event('blur')); });
     await waitForScreen(page, 'menu', 'X held, then the focus lost');
@@ -293,18 +431,17 @@ async function play(browser, url) {
     await saveView(page, 'desktop-board');
     await press(page, 'ArrowRight');
     await waitForScreen(page, 'cursor', 'Right');
-    const before = await page.evaluate(function () { return window.probe.frames.length; });
+    const before = await frameCount(page);
     await mouseTap(page, 10 + 3 * 50 + 25, 106 + 25);
     await waitForScreen(page, 'tapped', 'a click on South\'s fourth pit');
-    const steps = Object.keys(references).filter(function (n) { return n.startsWith('tap-step-'); });
+    const steps = referencesStarting('tap-step-');
     const seen = await page.evaluate(function (from, names) { return window.probe.framesSince(from, names); },
         before, steps);
     check(JSON.stringify(seen.filter(Boolean)) === JSON.stringify(steps),
         'the sowing showed each of its ' + steps.length + ' steps in turn (' + seen.join(',') + ')');
-    const replies = Object.keys(references).filter(function (n) { return n.startsWith('reply-'); });
-    const reply = await waitForScreen(page, replies, 'the computer\'s turn');
+    const reply = await waitForScreen(page, referencesStarting('reply-'), 'the computer\'s turn');
     if (reply)
-        notes.push('the computer replied with column ' + reply.slice(6));
+        note('the computer replied with column ' + reply.slice(6));
 
     // 3. The menu by finger: "Level" steps from 1 to 10, "Save config" saves
     //    it into the browser's storage.
@@ -318,100 +455,460 @@ async function play(browser, url) {
     await waitForText(page, '#kept-list', 'mancala.cfg', 'the settings saved');
 
     // 4. A screenshot, chosen with the keys: the game's PNG offered as a
-    //    download, the same picture as the canvas.
+    //    download (in Chromium, downloaded), the same picture as the canvas.
     for (let i = menuItem('Save config').index; i > menuItem('Save Screenshot').index; --i)
         await press(page, 'ArrowUp');
     await press(page, 'KeyB');
     await waitForText(page, '#shots', 'screenshot_0.png', 'the screenshot saved');
-    const downloaded = new Promise(function (resolve) {
-        cdp.on('Browser.downloadProgress', function (event) {
-            if (event.state === 'completed' || event.state === 'canceled')
-                resolve(event.state);
+    let png = null;
+    if (chromium) {
+        const downloaded = new Promise(function (resolve) {
+            cdp.on('Browser.downloadProgress', function (event) {
+                if (event.state === 'completed' || event.state === 'canceled')
+                    resolve(event.state);
+            });
         });
-    });
-    await page.click('#shots a');
-    check(await downloaded === 'completed', 'the screenshot link downloads');
-    const file = path.join(downloads, 'screenshot_0.png');
-    if (check(fs.existsSync(file), 'the download is screenshot_0.png')) {
-        const result = await page.evaluate(function (b) { return window.probe.pngMatchesCanvas(b); },
-            fs.readFileSync(file).toString('base64'));
+        await page.click('#shots a');
+        check(await downloaded === 'completed', 'the screenshot link downloads');
+        const file = path.join(downloads, 'screenshot_0.png');
+        if (check(fs.existsSync(file), 'the download is screenshot_0.png'))
+            png = fs.readFileSync(file).toString('base64');
+    } else {
+        png = await page.$eval('#shots a', async function (link) {
+            const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+            return link.download === 'screenshot_0.png' ? btoa(String.fromCharCode.apply(null, bytes)) : null;
+        });
+        check(png !== null, 'the screenshot link offers screenshot_0.png');
+    }
+    if (png) {
+        const result = await page.evaluate(function (b) { return window.probe.pngMatchesCanvas(b); }, png);
         check(result.width === 320 && result.height === 240 && result.off === 0 && result.worse === 0,
-            'the downloaded PNG is the canvas, 320x240 (' + JSON.stringify(result) + ')');
+            'the offered PNG is the canvas, 320x240 (' + JSON.stringify(result) + ')');
     }
 
     // 5. Exit by finger, confirmed with X: the page says the program ended
-    //    with status 0 and offers to start again.
+    //    and offers to start again.
     await press(page, 'Escape');
     await waitForScreen(page, 'menu-shot', 'Escape after the screenshot');
     await tapMenuItem(page, 'Exit');
     await waitForScreen(page, 'menu-exit', 'a finger on "Exit"');
     await pressUntilSomethingShows(page, 'KeyX');
-    await waitForText(page, '#status', 'The game has ended (exit status 0).', 'X to confirm');
-    check(await page.$eval('#ended', function (e) { return !e.hidden; }), 'the page offers to start again');
+    await waitForText(page, '#status', 'The game has ended.', 'X to confirm');
+    check(await shown(page, '#again'), 'the page offers to start again');
     await saveView(page, 'desktop-ended');
 
     // 6. Started again: the saved level is read back from the browser's
     //    storage, and the screenshot is still offered. Nine older shots are
     //    put beside it first: the game must still find screenshot_0 the
     //    newest, so the kept files' times must come back with them.
-    await page.evaluate(function () {
-        const older = Date.parse('2020-01-01T00:00:00Z');
-        for (let n = 1; n <= 9; ++n) {
-            const name = '/saved/scr/screenshot_' + n + '.png';
-            FS.writeFile(name, FS.readFile('/saved/scr/screenshot_0.png'));
-            FS.utime(name, older + n * 1000, older + n * 1000);
-        }
-        return new Promise(function (resolve) { FS.syncfs(false, resolve); });
-    });
+    const older = Date.parse('2020-01-01T00:00:00Z');
+    await changeStorage(page, [1, 2, 3, 4, 5, 6, 7, 8, 9].map(function (n) {
+        return {key: '/saved/scr/screenshot_' + n + '.png', copyOf: '/saved/scr/screenshot_0.png',
+                time: older + n * 1000};
+    }));
     await load(page, function () { return Promise.all([page.waitForNavigation(), page.click('#again')]); });
-    await waitForScreen(page, 'splash', 'started again');
-    await press(page, 'KeyX');
-    await waitForScreen(page, 'menu-read', 'the menu after the reload (level 10, the next screenshot 1)');
+    await splashThenMenu(page, 'menu-read', 'started again');
     check((await textOf(page, '#shots')).includes('screenshot_0.png'), 'the screenshot is kept across the reload');
-
-    for (const problem of problems)
-        check(false, problem);
-    check(problems.length === 0, 'no page error, console error or failed request');
+    await noProblems(page, 'the desktop session');
     await page.close();
 }
 
-// The page on a phone held sideways (844x390 CSS pixels, three device
-// pixels each): the splash and the board, for the eye.
-async function lookAsPhone(browser, url) {
-    const page = await browser.newPage();
-    await page.evaluateOnNewDocument(installProbe);
-    await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
-    await load(page, function () { return page.goto(url); });
-    await waitForScreen(page, 'splash', 'the phone-sized page');
-    await press(page, 'KeyX');
-    await waitForScreen(page, 'menu-read', 'the phone-sized menu');
+// ---- A phone, by touch alone ---------------------------------------------------
+// A whole session in a fresh browser profile: the splash, the menu, the aids
+// turned on, the board, a tapped move and the reply, the menu again by the
+// Menu button, take back and hint, the help opened and left, a change
+// dropped with Back, Exit confirmed with OK. Chromium shows the touch bar of
+// its own (a coarse pointer, or the first touch); Firefox is told to with
+// ?touch=1, and is tapped with the mouse when it takes no fingers from the test.
+const PHONES = [
+    {name: 'portrait', width: 390, height: 844},
+    {name: 'landscape', width: 844, height: 390},
+];
+
+// The touch bar as a player's thumbs find it: every button shown at least
+// 44 CSS pixels each way, inside the window, clear of the canvas, and where
+// a thumb rests (the lower part held upright; the right-hand side, or the
+// left, held sideways).
+async function checkTouchBar(page, phone) {
+    const layout = await page.evaluate(function () {
+        const box = function (e) {
+            const r = e.getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+        };
+        return {
+            canvas: box(document.getElementById('screen')),
+            buttons: Array.from(document.querySelectorAll('#touch-bar button'))
+                .filter(function (b) { return b.getClientRects().length > 0; })
+                .map(function (b) { return {id: b.id, ...box(b)}; }),
+            width: window.innerWidth, height: window.innerHeight,
+        };
+    });
+    const faults = [];
+    for (const b of layout.buttons) {
+        const c = layout.canvas;
+        if (b.width < 44 || b.height < 44)
+            faults.push(b.id + ' is ' + b.width + 'x' + b.height);
+        if (b.left < 0 || b.top < 0 || b.right > layout.width || b.bottom > layout.height)
+            faults.push(b.id + ' is outside the window');
+        if (b.left < c.right && b.right > c.left && b.top < c.bottom && b.bottom > c.top)
+            faults.push(b.id + ' covers the canvas');
+        const thumb = phone.width < phone.height ? b.top >= layout.height / 3
+            : b.left >= layout.width * 2 / 3 || b.right <= layout.width / 3;
+        if (!thumb)
+            faults.push(b.id + ' is out of a thumb\'s reach');
+    }
+    check(layout.buttons.length >= 3 && faults.length === 0, phone.name + ': the touch bar\'s ' +
+        layout.buttons.map(function (b) { return b.id; }).join(', ') + ' are in reach, at least 44 px, clear of the canvas' +
+        (faults.length ? ' (' + faults.join('; ') + ')' : ''));
+}
+
+async function phoneSession(session, url, phone) {
+    const context = await session.browser.createBrowserContext();
+    const chromium = session.name === 'chromium';
+    const page = await newPage(context, {width: phone.width, height: phone.height, deviceScaleFactor: 3,
+                                         isMobile: true, hasTouch: true, isLandscape: phone.width > phone.height});
+    page.fingers = session.fingers;
+    const what = phone.name;
+    await open(page, chromium ? url : url + '?touch=1');
+    await waitForScreen(page, 'splash', what + ': the splash');
+    // A finger on the splash does nothing in the game; it shows the touch bar
+    // where nothing else did.
+    await fingerTap(page, 160, 120);
+    check(await shown(page, '#touch-bar') && await shown(page, '.keys.touch') && !(await shown(page, '.keys.keyboard')),
+        what + ': the touch bar and its legend');
+    check(!(await shown(page, '#take-back')) && !(await shown(page, '#hint')) && !(await shown(page, '#redo')),
+        what + ': no aids\' buttons with the aids off');
+    if (session.fingers === undefined) {
+        session.fingers = await page.evaluate(function () { return window.touchesSeen > 0; });
+        page.fingers = session.fingers;
+        note(session.fingers ? 'taps with a finger' : 'takes no fingers from the test: taps with the mouse');
+    }
+    await tapButton(page, 'ok-button');
+    await waitForScreen(page, 'menu', what + ': OK on the splash');
+    await tapMenuItem(page, 'Player aids');
+    await waitForScreen(page, 'aids-menu', what + ': a tap on "Player aids"');
+    await tapMenuItem(page, 'Back to game');
+    await waitForScreen(page, 'aids-board', what + ': a tap on "Back to game"');
+    await page.waitForFunction(function () {
+        return document.getElementById('take-back').getClientRects().length > 0 &&
+            document.getElementById('hint').getClientRects().length > 0;
+    }, {polling: 20, timeout: WAIT_MS}).catch(function () {});
+    check(await shown(page, '#take-back') && await shown(page, '#hint') && !(await shown(page, '#redo')),
+        what + ': Take back and Hint shown with the aids on, no Redo');
+    await checkTouchBar(page, phone);
+    await saveView(page, 'phone-' + phone.name + '-touch');
+
+    await fingerTap(page, 10 + 3 * 50 + 25, 106 + 25);
+    await waitForScreen(page, 'aids-tapped', what + ': a tap on South\'s fourth pit');
+    await waitForScreen(page, referencesStarting('aids-reply-'), what + ': the computer\'s reply');
+    await tapButtonUntilSomethingShows(page, 'take-back');
+    await waitForScreen(page, 'aids-taken-back', what + ': Take back');
+    // The hint is the search's, with its random tie-break: press again until
+    // the cursor goes to another column it may choose.
+    const hints = referencesStarting('aids-hint-');
+    let hinted = null;
+    for (let tries = 0; tries < 10 && !hinted; ++tries) {
+        await tapButton(page, 'hint');
+        hinted = await page.waitForFunction(function (n) { return window.probe.canvasMatches(n); },
+            {polling: 20, timeout: 1500}, hints).then(function (h) { return h.jsonValue(); }, function () { return null; });
+    }
+    check(hinted !== null, what + ': Hint moves the cursor to a column the search may choose' +
+        (hinted ? ' (' + hinted.name + ')' : ''));
+
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'aids-menu-back', what + ': the Menu button in the game');
+    await tapMenuItem(page, 'Help');
+    await waitForScreen(page, 'help', what + ': a tap on "Help"');
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'aids-menu-help', what + ': the Menu button in the help');
+    await tapMenuItem(page, 'Level');
+    await waitForScreen(page, 'aids-menu-level10', what + ': a tap on "Level"');
+    await tapButton(page, 'back-button');
+    await waitForScreen(page, hints, what + ': Back to the game');
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'aids-menu-level1', what + ': the level as it was after Back');
+    await tapMenuItem(page, 'Exit');
+    await waitForScreen(page, 'aids-menu-exit', what + ': a tap on "Exit"');
+    await tapButtonUntilSomethingShows(page, 'ok-button');
+    await waitForText(page, '#status', 'The game has ended.', what + ': OK to confirm');
+    check(await shown(page, '#again'), what + ': the page offers to start again');
+    await noProblems(page, what);
+    await context.close();
+}
+
+// The page at a phone's sizes with a mouse only: no touch bar, and each game
+// pixel a whole number of device pixels.
+async function lookAsPhone(session, url, phone) {
+    const page = await newPage(session.browser, {width: phone.width, height: phone.height, deviceScaleFactor: 3});
+    await open(page, url);
+    await splashThenMenu(page, 'menu-read', phone.name + ' without touch');
     await press(page, 'Escape');
-    await waitForScreen(page, 'board', 'the phone-sized board');
-    await saveView(page, 'phone-sideways-board');
+    await waitForScreen(page, 'board', phone.name + ' without touch: the board');
+    check(!(await shown(page, '#touch-bar')), phone.name + ' without touch: no touch bar');
+    await saveView(page, 'phone-' + phone.name + '-mouse');
     // (Layout keeps sizes in 64ths of a CSS pixel: the nearest device pixel.)
     const size = await page.$eval('#screen', function (c) {
         return Math.round(c.getBoundingClientRect().width * window.devicePixelRatio) / 320;
     });
-    check(Number.isInteger(size) && size >= 3, 'the phone shows each game pixel as ' + size + 'x' + size +
+    check(Number.isInteger(size) && size >= 3, phone.name + ': each game pixel is ' + size + 'x' + size +
         ' device pixels');
     await page.close();
+}
+
+// ---- Storage that cannot stop the page --------------------------------------------
+// Each odd entry put into the storage of a page that has run, then the page
+// loaded again: it starts, with the defaults, and warns of the entry.
+const ODD_ENTRIES = [
+    {what: 'the settings stored as a folder', key: '/saved/mancala.cfg', value: 'folder'},
+    {what: 'the screenshots\' folder stored as a file', key: '/saved/scr', value: 'file'},
+    {what: 'a screenshot stored as a folder', key: '/saved/scr/screenshot_3.png', value: 'folder'},
+    {what: 'settings whose contents are no bytes', key: '/saved/mancala.cfg', value: 'no bytes'},
+    {what: 'a screenshot with no time', key: '/saved/scr/screenshot_4.png', value: 'no time'},
+    {what: 'an entry that is no record', key: '/saved/scr/screenshot_5.png', value: 'no record'},
+];
+
+async function startsPastOddEntries(session, url) {
+    const context = await session.browser.createBrowserContext();
+    const page = await openPage(context, url);
+    await waitForScreen(page, 'splash', 'a fresh profile');
+    for (const entry of ODD_ENTRIES) {
+        await changeStorage(page, [{key: entry.key, value: entry.value}]);
+        page.warnings = [];
+        await load(page, function () { return page.reload(); });
+        await splashThenMenu(page, 'menu', entry.what + ': the page starts, with the defaults');
+        check(page.warnings.some(function (w) { return w.includes(entry.key); }),
+            entry.what + ': a warning names ' + entry.key);
+        if (entry.key !== '/saved/mancala.cfg' || entry.value !== 'folder')
+            await changeStorage(page, [{key: entry.key, value: null}]);
+        else {
+            // Saved over: the settings are kept again.
+            await tapMenuItem(page, 'Level');
+            await waitForScreen(page, 'menu-level', entry.what + ': "Level"');
+            await tapMenuItem(page, 'Save config');
+            await waitForText(page, '#kept-list', 'mancala.cfg', entry.what + ': saved over it');
+            await load(page, function () { return page.reload(); });
+            await splashThenMenu(page, 'menu-read-level', entry.what + ': saved over, the level read back');
+            await changeStorage(page, [{key: entry.key, value: null}]);
+        }
+    }
+    // A save the storage refuses says so, and the next one is kept.
+    await load(page, function () { return page.reload(); });
+    await splashThenMenu(page, 'menu', 'before a refused save');
+    await page.evaluate(function () {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function () {
+            IDBObjectStore.prototype.put = put;
+            throw new DOMException('the test refuses this one', 'QuotaExceededError');
+        };
+    });
+    await tapMenuItem(page, 'Save config');
+    await waitForText(page, '#status', 'could not keep mancala.cfg', 'a refused save');
+    // The menu reads no input while it shows its message ("File saved !":
+    // the game's file is written), then goes on.
+    check(await waitForNewFrame(page, await frameCount(page), WAIT_MS), 'a refused save: the menu goes on');
+    await tapMenuItem(page, 'Save config');
+    await waitForText(page, '#kept-list', 'mancala.cfg', 'the next save');
+    check(await textOf(page, '#status') === '', 'the next save: the message is gone');
+    await noProblems(page, 'odd storage');
+    await page.close();
+
+    // A browser that gives the page no storage at all.
+    const bare = await newPage(context);
+    await bare.evaluateOnNewDocument(function () {
+        IDBFactory.prototype.open = function () { throw new DOMException('no storage here', 'SecurityError'); };
+    });
+    await open(bare, url);
+    await splashThenMenu(bare, 'menu', 'no storage: the page starts');
+    await tapMenuItem(bare, 'Save config');
+    await waitForText(bare, '#status', 'could not keep mancala.cfg', 'no storage: a save');
+    check(bare.warnings.some(function (w) { return w.includes('no storage'); }), 'no storage: a warning says so');
+    await noProblems(bare, 'no storage');
+    await context.close();
+}
+
+// ---- Two tabs ---------------------------------------------------------------------
+// Tab A saves a screenshot; tab B is told that the game is open in another
+// tab and takes over with "Play here", A stops and says so; B numbers its
+// screenshots on after A's and saves the settings; a fresh tab finds both.
+async function twoTabs(session, url) {
+    const context = await session.browser.createBrowserContext();
+    const a = await openPage(context, url);
+    await splashThenMenu(a, 'menu', 'tab A');
+    await tapMenuItem(a, 'Save Screenshot');
+    await waitForText(a, '#kept-list', 'scr/screenshot_0.png', 'tab A: a screenshot');
+
+    const b = await openPage(context, url);
+    await waitForText(b, '#status', 'Mancala is open in another tab', 'tab B');
+    check(await shown(b, '#play-here') && await frameCount(b) === 0, 'tab B offers "Play here" and does not start');
+    await load(b, function () { return Promise.all([b.waitForNavigation(), b.click('#play-here')]); });
+    await waitForText(a, '#status', 'Mancala is open in another tab', 'tab A, once B plays');
+    check(await shown(a, '#play-here'), 'tab A offers "Play here"');
+    await splashThenMenu(b, 'menu-shot1', 'tab B plays');
+    await tapMenuItem(b, 'Level');
+    await waitForScreen(b, 'menu-shot1-level', 'tab B: "Level"');
+    await tapMenuItem(b, 'Save config');
+    await waitForText(b, '#kept-list', 'mancala.cfg', 'tab B: the settings');
+    await noProblems(a, 'tab A');
+    await noProblems(b, 'tab B');
+    await a.close();
+    await b.close();
+
+    const c = await openPage(context, url);
+    await splashThenMenu(c, 'menu-read', 'a fresh tab');
+    const keptList = await textOf(c, '#kept-list');
+    check(keptList.includes('mancala.cfg') && keptList.includes('scr/screenshot_0.png'),
+        'a fresh tab: both tabs\' files are kept (' + keptList + ')');
+    await noProblems(c, 'a fresh tab');
+    await context.close();
+}
+
+// ---- Offline ------------------------------------------------------------------------
+// After one visit, with every request cut off, the page starts and plays.
+async function startsOffline(session, url) {
+    const context = await session.browser.createBrowserContext();
+    const first = await openPage(context, url);
+    await waitForScreen(first, 'splash', 'the first visit');
+    const kept = await first.evaluate(async function () {
+        const registration = await navigator.serviceWorker.ready;
+        return {active: registration.active !== null, caches: await caches.keys()};
+    });
+    check(kept.active && kept.caches.length === 1 && /^mancala-[0-9a-f]{16}$/.test(kept.caches[0]),
+        'the first visit keeps the page (' + JSON.stringify(kept) + ')');
+    await first.close();
+    offline = true;
+    requestsWhileOffline = [];
+    try {
+        const page = await openPage(context, url + '?touch=1');
+        await splashThenMenu(page, 'menu', 'offline');
+        // (The browser may ask for sw.js, to look for a new build.)
+        const missed = requestsWhileOffline.filter(function (u) { return !u.startsWith('/sw.js'); });
+        check(missed.length === 0, 'offline: every file came from the kept copy' +
+            (missed.length ? ' (asked the network for ' + missed.join(', ') + ')' : ''));
+        const manifest = await page.evaluate(async function () {
+            return (await fetch('manifest.webmanifest')).json();
+        });
+        check(manifest.display === 'standalone' && manifest.icons.map(function (i) { return i.sizes; }).join() ===
+            '192x192,512x512', 'offline: the manifest, standalone with icons of 192 and 512 pixels');
+        await page.close();
+    } finally {
+        offline = false;
+    }
+    await nextBuild(context, url);
+    await context.close();
+}
+
+// The page as the next build makes it: the same files, but index.html with
+// a line more, and the service worker naming that file's new SHA-256 and a
+// new cache, as web/service-worker.cmake would. Half of it (`half`: the new
+// worker beside the old index.html) is a server caught updating.
+const NEXT_BUILD_MARK = '<!-- the next build -->';
+function makeNextBuild(half) {
+    const dir = path.join(work, half ? 'half-build' : 'next-build');
+    fs.cpSync(pageDir, dir, {recursive: true});
+    const index = path.join(dir, 'index.html');
+    const next = fs.readFileSync(index, 'utf8') + NEXT_BUILD_MARK + '\n';
+    if (!half)
+        fs.writeFileSync(index, next);
+    const hash = crypto.createHash('sha256').update(next).digest('hex');
+    const worker = path.join(dir, 'sw.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+        .replace(/'index\.html': '[0-9a-f]{64}'/, '\'index.html\': \'' + hash + '\'')
+        .replace(/const CACHE = 'mancala-[0-9a-f]{16}'/, 'const CACHE = \'mancala-' + hash.slice(0, 16) + '\''));
+    return dir;
+}
+
+// The service worker's update, once it is done: whether a new one waits.
+function updateWorker(page) {
+    return page.evaluate(async function () {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update().catch(function () {});
+        for (let i = 0; i < 200 && registration.installing; ++i)
+            await new Promise(function (resolve) { setTimeout(resolve, 50); });
+        return {waiting: registration.waiting !== null, caches: await caches.keys()};
+    });
+}
+
+// A new build on the server while the page plays. Half of it is refused
+// (a file that is not the new worker's): nothing waits, the kept copy
+// stays alone. Then the whole of it: the playing tab, and a tab opened
+// meanwhile, keep the kept build; once both are closed, the next visit has
+// the new one, in a cache of its own.
+async function nextBuild(context, url) {
+    const playing = await openPage(context, url);
+    await splashThenMenu(playing, 'menu', 'the kept build');
+    const keptCaches = await playing.evaluate(function () { return caches.keys(); });
+    try {
+        served = makeNextBuild(true);
+        const half = await updateWorker(playing);
+        check(!half.waiting && JSON.stringify(half.caches) === JSON.stringify(keptCaches),
+            'half a new build: refused, the kept copy stays alone (' + half.caches.join() + ')');
+        served = makeNextBuild(false);
+        check((await updateWorker(playing)).waiting, 'a new build: its worker waits while the page plays');
+        const other = await openPage(context, url);
+        const markIn = function (page) {
+            return page.evaluate(function (mark) {
+                return new XMLSerializer().serializeToString(document).includes(mark);
+            }, NEXT_BUILD_MARK);
+        };
+        check(!(await markIn(other)), 'a new build: a tab opened during the game has the kept build');
+        await other.close();
+        await playing.close();
+        const next = await openPage(context, url);
+        await splashThenMenu(next, 'menu', 'a new build, at the next visit');
+        const caches = await next.evaluate(function () { return caches.keys(); });
+        check(await markIn(next) && caches.length === 1, 'a new build: the next visit has it, kept alone (' +
+            caches.join() + ')');
+        await next.close();
+    } finally {
+        served = pageDir;
+    }
+}
+
+const BROWSERS = [
+    {name: 'chromium', launch: {browser: 'chrome', executablePath: '/usr/bin/chromium'}},
+    {name: 'firefox', launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr'}},
+];
+
+async function runBrowser(spec, url) {
+    browserName = spec.name;
+    const options = {...spec.launch, headless: true, protocolTimeout: WAIT_MS,
+                     userDataDir: path.join(work, spec.name + '-profile')};
+    if (spec.name === 'chromium') {
+        options.args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+                        '--disable-component-update', '--disable-sync'];
+        if (process.getuid && process.getuid() === 0)
+            options.args.push('--no-sandbox');   // Chromium's sandbox refuses to run as root
+    }
+    const started = Date.now();
+    const browser = await puppeteer.launch(options);
+    const session = {name: spec.name, browser: browser, fingers: undefined};
+    try {
+        note('version ' + await browser.version());
+        await play(session, url);
+        for (const phone of PHONES) {
+            await phoneSession(session, url, phone);
+            await lookAsPhone(session, url, phone);
+        }
+        await startsPastOddEntries(session, url);
+        await twoTabs(session, url);
+        await startsOffline(session, url);
+    } catch (error) {
+        check(false, 'the test ran to its end (' + error.stack + ')');
+    } finally {
+        await browser.close();
+        note('played in ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
+    }
 }
 
 async function main() {
     await new Promise(function (resolve) { server.listen(0, '127.0.0.1', resolve); });
     const url = 'http://127.0.0.1:' + server.address().port + '/';
-    const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-                  '--disable-component-update', '--disable-sync'];
-    if (process.getuid && process.getuid() === 0)
-        args.push('--no-sandbox');   // Chromium's sandbox refuses to run as root
-    const browser = await puppeteer.launch({
-        executablePath: '/usr/bin/chromium', headless: true, args: args, protocolTimeout: WAIT_MS,
-        userDataDir: path.join(work, 'profile')});
+    const only = process.env.MANCALA_WEB_BROWSERS ? process.env.MANCALA_WEB_BROWSERS.split(',') : null;
     try {
-        await play(browser, url);
-        await lookAsPhone(browser, url);
+        for (const spec of BROWSERS)
+            if (!only || only.includes(spec.name))
+                await runBrowser(spec, url);
     } finally {
-        await browser.close();
         server.close();
     }
 }
@@ -419,8 +916,8 @@ async function main() {
 main().catch(function (error) {
     check(false, 'the test ran to its end (' + error.stack + ')');
 }).finally(function () {
-    for (const note of notes)
-        console.log('note ' + note);
+    for (const text of notes)
+        console.log('note ' + text);
     fs.rmSync(work, {recursive: true, force: true});
     console.log('web page: ' + passed + ' passed, ' + failures.length + ' failed');
     process.exitCode = failures.length === 0 ? 0 : 1;

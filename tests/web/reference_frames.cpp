@@ -1,13 +1,16 @@
 // The frames the desktop build draws for the web page's test to hold the
 // canvas against: the splash, the menu in the states the test brings it to,
 // and the board before and after a tapped move and each reply the computer
-// may choose; and the menu's items with their touch boxes, one a line of
+// may choose; the same again with the player aids on, as a phone's touch
+// session brings them (take back, the hints the search may give, the help);
+// and the menu's items with their touch boxes, one a line of
 // menu.txt ("x1 y1 x2 y2 label", the bounds included). Each is written as NAME.rgb565, the 320x240 screen's 16-bit
 // pixels in little-endian order, and its name goes on a line of index.txt,
 // followed by " blended" for a board: its stones and arrows are pictures with
 // an alpha channel, blended by SDL, whose builds may round them apart.
 //
 // usage: web_reference_frames DATA_DIR OUT_DIR   (SDL's dummy video driver)
+#include "ai/ai.h"
 #include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
@@ -16,6 +19,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -65,6 +69,22 @@ void write_menu(const std::string& name, int selection, int level, const char* m
     if (message)
         draw_text_on_backdrop(140, 100, message, map_rgb(colour));   // the menu's message
     write_frame(name);
+}
+
+// The board after each reply C North may play, as nameC; then the game as
+// it stood before.
+void write_replies(const std::string& name)
+{
+    const GameContext before = game;
+    for (int c = 0; c < COLUMNS; ++c) {
+        game = before;
+        game.cursor[NORTH] = c;
+        if (!play_cursor_move())
+            continue;
+        draw_game();
+        write_frame(name + std::to_string(c), true);
+    }
+    game = before;
 }
 
 // The board after every step of a move, as the game shows it.
@@ -131,16 +151,54 @@ int main(int argc, char** argv)
     draw_game();
     write_frame("tapped", true);
 
-    // Each reply North may play, from a copy of the game.
+    // Each reply North may play.
     set_animation_step(nullptr);
-    const GameContext before = game;
-    for (int c = 0; c < COLUMNS; ++c) {
-        game = before;
-        game.cursor[NORTH] = c;
-        if (!play_cursor_move())
+    write_replies("reply-");
+    // The menu of a visit after another tab saved screenshot 0, and its level
+    // stepped there; the level read back with no screenshot kept.
+    game.screenshot_number = 1;
+    write_menu("menu-shot1", MENU_BACK, game.level, nullptr, colour::BLACK);
+    write_menu("menu-shot1-level", MENU_LEVEL, LEVEL_MAX, nullptr, colour::BLACK);
+    game.screenshot_number = 0;
+    write_menu("menu-read-level", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
+
+    // A phone's touch session in a fresh browser: "Player aids" tapped on,
+    // "Back to game", a pit tapped, the reply; Take back, then Hint until the
+    // cursor moves to another column the search may choose; the menu again,
+    // the help and back; "Level" stepped and dropped with Back; Exit.
+    set_defaults();
+    player_aids = 1;
+    write_menu("aids-menu", MENU_PLAYER_AIDS, game.level, nullptr, colour::BLACK);
+    draw_game();
+    write_frame("aids-board", true);
+    if (!touch_select_pit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25))
+        return 1;
+    request_move();
+    draw_game();
+    write_frame("aids-tapped", true);
+    write_replies("aids-reply-");
+    // Whichever the reply, Take back goes back to before South's move.
+    take_back_turn(SOUTH);
+    draw_game();
+    write_frame("aids-taken-back", true);
+    std::set<int> hints;
+    for (int i = 0; i < 200; ++i)
+        hints.insert(computer_column());
+    const int cursor = game.cursor[SOUTH];
+    for (int c : hints) {
+        if (c == cursor)
             continue;
+        game.cursor[SOUTH] = c;
         draw_game();
-        write_frame("reply-" + std::to_string(c), true);
+        write_frame("aids-hint-" + std::to_string(c), true);
     }
+    write_menu("aids-menu-back", MENU_BACK, game.level, nullptr, colour::BLACK);
+    read_help_file();
+    draw_help();
+    write_frame("help");
+    write_menu("aids-menu-help", MENU_HELP, game.level, nullptr, colour::BLACK);
+    write_menu("aids-menu-level10", MENU_LEVEL, LEVEL_MAX, nullptr, colour::BLACK);
+    write_menu("aids-menu-level1", MENU_LEVEL, game.level, nullptr, colour::BLACK);
+    write_menu("aids-menu-exit", MENU_EXIT, game.level, "press X to confirm !", colour::RED);
     return fclose(index_file) == 0 ? 0 : 1;
 }

@@ -1,10 +1,11 @@
 // Draws every picture the game ships: the title screen, the board, the menu
 // and help backdrops, the eleven pit pictures, the two cursor arrows and the
-// icon, and the desktop's larger icon. Everything is painted from code,
-// deterministically.
+// icon, the desktop's larger icon and the web page's two. Everything is
+// painted from code, deterministically.
 //
-//     mancala_art ROOT          (writes ROOT/assets/*.png, ROOT/assets/images/*.png
-//                                and ROOT/desktop/icon-128.png; ROOT is the source tree)
+//     mancala_art ROOT          (writes ROOT/assets/*.png, ROOT/assets/images/*.png,
+//                                ROOT/desktop/icon-128.png and ROOT/web/icon-*.png;
+//                                ROOT is the source tree)
 //     mancala_art --check ROOT  (compares the pictures there with what it paints)
 #include "paint.h"
 #include "support/png_io.h"
@@ -668,6 +669,9 @@ std::vector<Output> paint_everything()
                    render(12, 12, 6, [](float x, float y) { return arrow_colour(x, y, false); }), true});
     out.push_back({"assets/icon.png", icon_picture(32), true});
     out.push_back({"desktop/icon-128.png", icon_picture(128), true});
+    // The web page's icons for a phone's home screen.
+    out.push_back({"web/icon-192.png", icon_picture(192), true});
+    out.push_back({"web/icon-512.png", icon_picture(512), true});
     return out;
 }
 
@@ -715,7 +719,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    for (const char* folder : {"", "/assets", "/assets/images", "/desktop"})
+    for (const char* folder : {"", "/assets", "/assets/images", "/desktop", "/web"})
         mkdir((out + folder).c_str(), 0777);
     for (const Output& o : paint_everything()) {
         if (o.alpha)
