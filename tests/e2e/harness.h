@@ -3,7 +3,7 @@
 // clicks through xdotool, and eyes on the window through Xvfb's framebuffer.
 #pragma once
 #include "display/display.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 
 #include <sys/types.h>
 

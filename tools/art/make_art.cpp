@@ -7,7 +7,7 @@
 //                                and ROOT/desktop/icon-128.png; ROOT is the source tree)
 //     mancala_art --check ROOT  (compares the pictures there with what it paints)
 #include "paint.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 
 #include <cstdio>
 #include <png.h>
