@@ -31,7 +31,7 @@ void continue_screenshot_numbers()
     int64_t newest_seconds = 0;
     long newest_nanoseconds = 0;
     unsigned tied = 0;   // a bit for each number of the newest time
-    static_assert(SCREENSHOT_COUNT <= 32, "a bit of tied for each number");
+    static_assert(SCREENSHOT_COUNT <= 32, "one bit of tied for each number");
     for (int n = 0; n < SCREENSHOT_COUNT; ++n) {
         char path[64];
         snprintf(path, sizeof path, SCREENSHOT_PATH, n);

@@ -10,8 +10,8 @@
 
 struct InputEvent {
     int32_t buttons;   // mask of the buttons held now (BTN_*)
-    int32_t time_us;   // time of the poll in microseconds, wrapping at 2^32;
-                       // the record's own 32-bit int: read it through event_time_us
+    int32_t time_us;   // time of the poll in microseconds, wrapping at 2^32: signed in the
+                       // record's fixed layout, the clock's bits; read it through event_time_us
     uint16_t touch;    // touch phase and gesture bits (TOUCH_*, SWIPE_*)
     uint16_t touch_x;  // touch position in screen pixels
     uint16_t touch_y;
