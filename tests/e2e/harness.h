@@ -12,7 +12,7 @@
 #include <vector>
 
 // ---- Pictures ------------------------------------------------------------------
-// Pictures are Images (support/png_io.h): what the window shows is RGB.
+// Pictures are Images (png/png_files.h): what the window shows is RGB.
 // The colour of a pixel.
 Rgb colour_at(const Image& image, int x, int y);
 // Whether two colours differ by at most tolerance in every channel.
