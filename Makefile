@@ -1,22 +1,26 @@
 # The two commands: `make run` and `make test`. Both install what is missing
 # first: `make run` what building and playing need, `make test` what the tests
 # add (scripts/install-deps). Each build flavour is a CMake preset
-# (CMakePresets.json) configured into the folder named here.
-BUILD ?= build
+# (CMakePresets.json), which names its folder and its test options; the
+# folders below are the presets' unless given, and CTest runs each flavour's
+# tests through its test preset.
+preset_dir = $(shell scripts/preset-dir $(1))
+BUILD ?= $(call preset_dir,desktop)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 # The handheld's back end cross-compiled for ARMv5TE with Debian's armel
 # compiler and tested under qemu-arm, against an armel root of Debian's
 # libraries (/opt/mancala-armel unless ARM_SYSROOT names another). Each root
-# builds in a folder of its own, so that no folder's cache names two roots.
+# builds in a folder of its own (the preset's, with the root's path after
+# it), so that no folder's cache names two roots.
 ARM_SYSROOT ?=
-ARM_BUILD ?= build-arm$(subst /,-,$(ARM_SYSROOT))
+ARM_BUILD ?= $(call preset_dir,armel)$(subst /,-,$(ARM_SYSROOT))
 # The program for the Wiz itself (its old ABI, glibc 2.3 and SDL 1.2), which
 # is what the package holds.
-WIZ_BUILD ?= build-wiz
+WIZ_BUILD ?= $(call preset_dir,wiz)
 # The web page: the same program in WebAssembly, built with Debian's
 # Emscripten and played in headless Chromium and Firefox ESR by its test.
-WEB_BUILD ?= build-web
+WEB_BUILD ?= $(call preset_dir,web)
 
 .PHONY: all deps test-deps build test-build run test install deb test-sanitize fuzz arm-deps arm-build \
 	test-arm wiz-build wiz-package web test-web clean distclean
@@ -45,7 +49,7 @@ test-build: test-deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: test-build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --preset desktop --test-dir $(BUILD) -j $(JOBS)
 
 # The desktop install under PREFIX (under DESTDIR, when given): the program,
 # its data, the launcher games/mancala, the menu entry, the icons, the metadata
@@ -53,7 +57,7 @@ test: test-build
 # `sudo make install` after `make build` writes nothing into the build as root.
 PREFIX ?= /usr/local
 install:
-	@[ -x $(BUILD)/mancala ] || $(MAKE) --no-print-directory build
+	@[ -x $(BUILD)/run/mancala ] || $(MAKE) --no-print-directory build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # The Debian package: $(BUILD)/mancala_<version>_<architecture>.deb.
@@ -73,7 +77,7 @@ FUZZ_SECONDS ?= 30
 fuzz: test-deps
 	@cmake --preset fuzz
 	@cmake --build --preset fuzz -j $(JOBS)
-	tests/fuzz/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+	tests/fuzz/run-fuzzers $(call preset_dir,fuzz) $(FUZZ_SECONDS)
 
 arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)
@@ -91,17 +95,17 @@ wiz-build:
 	@cmake --preset wiz -B $(WIZ_BUILD)
 	@cmake --build $(WIZ_BUILD) --target wiz_package -j $(JOBS)
 
-# Every unit test, run under qemu-arm (a hung one stopped after 5 minutes); then
+# Every unit test, run under qemu-arm (the test preset stops a hung one); then
 # the Wiz package and its check.
 test-arm: test-deps arm-build
-	ctest --test-dir $(ARM_BUILD) -L unit --output-on-failure -j $(JOBS) --timeout 300
+	ctest --preset armel --test-dir $(ARM_BUILD) -j $(JOBS)
 	@$(MAKE) --no-print-directory wiz-package
 
 # The zip a player unpacks onto the SD card's game folder (made by the Wiz
 # build), checked by its CTest tests: the package's files and the program
 # played under qemu-arm.
 wiz-package: test-deps wiz-build
-	ctest --test-dir $(WIZ_BUILD) --output-on-failure
+	ctest --preset wiz --test-dir $(WIZ_BUILD)
 
 # The page in $(WEB_BUILD)/web/ (index.html and what it loads): the web root
 # (SDL 1.2, zlib and libpng from Debian's sources, built once), then the game.
@@ -114,7 +118,7 @@ web:
 # build's frames.
 test-web: test-build web
 	@scripts/web-test-deps $(WEB_BUILD)
-	ctest --test-dir $(WEB_BUILD) -L web --output-on-failure
+	ctest --preset web --test-dir $(WEB_BUILD)
 
 # Every build, but not what was downloaded: Debian's sources of the Wiz and
 # web roots, the armel root of the Wiz program's emulated run, the web test's
@@ -124,7 +128,8 @@ keep_downloads = [ ! -d $(1) ] || find $(1) -mindepth 1 -maxdepth 1 $(foreach ke
 	-exec rm -rf {} +
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz $(sort build-arm $(ARM_BUILD)) build-arm-*
+	rm -rf $(BUILD) $(sort $(foreach preset,sanitize fuzz armel,$(call preset_dir,$(preset))) $(ARM_BUILD)) \
+		$(call preset_dir,armel)-*
 	@$(call keep_downloads,$(WIZ_BUILD),sources armel-run-root)
 	@$(call keep_downloads,$(WEB_BUILD),sources npm)
 

@@ -1,5 +1,5 @@
 # zlib and libpng from Debian's sources and our IMG_Load over them
-# (wiz-root/img_load.c): what every root of ours builds, the Wiz's and the web
+# (src/png/img_load.c): what every root of ours builds, the Wiz's and the web
 # page's, each with its own toolchain. The including file sets zlib_dir and
 # png_dir (the unpacked sources) and sdl_include_dir (SDL's headers).
 set(zlib_names adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate
@@ -20,7 +20,7 @@ add_library(png16 STATIC ${png_sources})
 target_include_directories(png16 PUBLIC ${png_dir} ${CMAKE_BINARY_DIR})
 target_link_libraries(png16 PUBLIC z)
 
-add_library(SDL_image STATIC ${CMAKE_CURRENT_LIST_DIR}/wiz-root/img_load.c)
+add_library(SDL_image STATIC ${CMAKE_CURRENT_LIST_DIR}/../src/png/img_load.c)
 target_include_directories(SDL_image PRIVATE ${sdl_include_dir})
 target_link_libraries(SDL_image PRIVATE png16)
 target_compile_options(SDL_image PRIVATE -Wall -Wextra)
@@ -32,6 +32,6 @@ install(FILES ${zlib_dir}/zlib.h ${zlib_dir}/zconf.h ${png_dir}/png.h ${png_dir}
 # pkg-config files for the game's build. libpng's and SDL_image's name what
 # a static link needs after them.
 foreach(pc libpng SDL_image)
-  configure_file(${CMAKE_CURRENT_LIST_DIR}/wiz-root/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${pc}.pc.in ${CMAKE_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/${pc}.pc DESTINATION lib/pkgconfig)
 endforeach()

@@ -3,9 +3,10 @@
 //
 // Results: 1 or 0 for yes or no (init_video: the video is up; menu_item_hit:
 // the touch is in the item's box); open_menu and show_help give 1 when they
-// return; load_config gives 0, and save_config 0 for success and 1 for
-// failure. The program's end is fatal_exit, never a result.
+// return; load_config always gives 0 (a missing file is no failure), and
+// save_config 0 for success and 1 for failure. The program's end is fatal_exit, never a result.
 #pragma once
+#include "display/display.h"
 #include "input/input.h"
 #include <cstdint>
 
@@ -81,8 +82,10 @@ void confirm_exit();
 
 // ---- Help viewer ----------------------------------------------------------------------
 constexpr int HELP_MAX_LINES = 4096;
-constexpr int HELP_ROWS = 24;       // rows on screen, also the page
-constexpr int HELP_COLUMNS = 53;    // characters per row
+// The screen in the font's cells: 24 rows (also the page) of 53 characters.
+constexpr int HELP_ROWS = SCREEN_HEIGHT / FONT_6X10_HEIGHT;
+constexpr int HELP_COLUMNS = SCREEN_WIDTH / FONT_6X10_WIDTH;
+static_assert(HELP_ROWS == 24 && HELP_COLUMNS == 53, "the help shows 24 rows of 53 characters");
 
 extern const char* help_lines[HELP_MAX_LINES];
 extern int help_line_count;   // -1 until the file has been read

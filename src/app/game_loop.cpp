@@ -101,7 +101,7 @@ void game_loop_pass()
     // loop rests between polls that find nothing new.
     last_mask = event.buttons;
     if (event.buttons != 0) {
-        const uint32_t now = static_cast<uint32_t>(event.time_us);
+        const uint32_t now = event_time_us(event);
         if (event.buttons == repeat_mask && now - repeat_time <= GAME_REPEAT_US) {
             idle_after_poll();
             return;

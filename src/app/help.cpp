@@ -90,7 +90,7 @@ void draw_help()
         const int line = help_top + r;
         snprintf(row, sizeof row, "%s", line < help_line_count ? help_lines[line] : "");
         pad_text(row, HELP_COLUMNS);
-        draw_text_on_backdrop(0, 10 * r, row, text_colour);
+        draw_text_on_backdrop(0, FONT_6X10_HEIGHT * r, row, text_colour);
     }
     flip();
 }
@@ -111,7 +111,7 @@ int help_touch(const InputEvent& event)
             band_held = false;
             return 0;
         }
-        const uint32_t now = static_cast<uint32_t>(event.time_us);
+        const uint32_t now = event_time_us(event);
         if (band_held && now - band_scrolled_us < TOUCH_REPEAT_US)
             return 1;
         band_held = true;
@@ -135,6 +135,8 @@ int help_touch(const InputEvent& event)
 }
 }  // namespace
 
+// Gives 1, as it returns only once the player leaves with MENU; the menu goes
+// on either way.
 int show_help()
 {
     drain_input();

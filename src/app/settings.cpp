@@ -71,7 +71,8 @@ void set_defaults()
 // that setting's range (including the 0 of a value without digits, where 0
 // is out of range) sets the setting's default: the line still counts, so it
 // overrides an earlier line of the same key, and no out-of-range value ever
-// reaches the game.
+// reaches the game. Gives 0 always: a file that is not there or cannot be read
+// is no failure, only the settings left as they were.
 int load_config()
 {
     // Anything but a regular file (a FIFO, a device) counts as no file.

@@ -54,7 +54,11 @@ int flip();
 void draw_and_flip_twice(void (*draw)());
 
 // ---- Fonts and text --------------------------------------------------------------------
-extern const uint8_t font_6x10[256 * 10];
+// The built-in font's cell: each glyph is this many pixels wide and high, a
+// byte of its table per row.
+constexpr int FONT_6X10_WIDTH = 6;
+constexpr int FONT_6X10_HEIGHT = 10;
+extern const uint8_t font_6x10[256 * FONT_6X10_HEIGHT];
 extern int glyph_width;
 extern int glyph_height;
 
@@ -70,7 +74,10 @@ void draw_text_on_backdrop(int x, int y, const char* text, uint32_t colour);
 constexpr int ARROW_DOWN = 0;
 constexpr int ARROW_UP = 1;
 
-// 1 until the picture's load has been tried once.
+// 1 until the picture's load has been tried once: a backdrop that could not be
+// loaded stays null, and its flag keeps it from being looked for at every
+// frame (the stones' and the arrows' end the program instead, but keep the
+// same form). The tests set them back to 1 to load a folder's pictures anew.
 extern int splash_load_pending;
 extern int board_load_pending;
 extern int help_load_pending;
@@ -91,6 +98,10 @@ void draw_status();
 void draw_game();
 
 // ---- Screenshot -------------------------------------------------------------------------
+// The screenshot ring: the next number goes round 0 to SCREENSHOT_COUNT - 1,
+// each shot the file SCREENSHOT_PATH names with its number.
+constexpr int SCREENSHOT_COUNT = 10;
+constexpr char SCREENSHOT_PATH[] = "./scr/screenshot_%d.png";
 void save_screenshot();
 void write_screen_png(const char* path);
 // At start-up: the next number goes on after the newest screenshot saved.

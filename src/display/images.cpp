@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <cstdio>
 
+// Tried once each, not while the surface is null: a missing backdrop is not
+// looked for again at every frame.
 int splash_load_pending = 1;
 int board_load_pending = 1;
 int help_load_pending = 1;

@@ -1,5 +1,5 @@
 // Screenshots: the screen saved as a 320x240 8-bit RGB PNG in "./scr",
-// numbered 0 to 9 and then 0 again.
+// numbered round the ring of SCREENSHOT_COUNT.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -14,8 +14,8 @@
 void save_screenshot()
 {
     char path[128];
-    snprintf(path, sizeof path, "./scr/screenshot_%d.png", game.screenshot_number);
-    if (++game.screenshot_number > 9)
+    snprintf(path, sizeof path, SCREENSHOT_PATH, game.screenshot_number);
+    if (++game.screenshot_number >= SCREENSHOT_COUNT)
         game.screenshot_number = 0;
     write_screen_png(path);
 }
@@ -31,9 +31,10 @@ void continue_screenshot_numbers()
     int64_t newest_seconds = 0;
     long newest_nanoseconds = 0;
     unsigned tied = 0;   // a bit for each number of the newest time
-    for (int n = 0; n <= 9; ++n) {
+    static_assert(SCREENSHOT_COUNT <= 32, "one bit of tied for each number");
+    for (int n = 0; n < SCREENSHOT_COUNT; ++n) {
         char path[64];
-        snprintf(path, sizeof path, "./scr/screenshot_%d.png", n);
+        snprintf(path, sizeof path, SCREENSHOT_PATH, n);
         struct stat st;
         if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
             continue;
@@ -49,8 +50,8 @@ void continue_screenshot_numbers()
             tied |= 1u << n;
     }
     game.screenshot_number = 0;
-    for (int n = 9; n >= 0; --n) {
-        const int next = (n + 1) % 10;
+    for (int n = SCREENSHOT_COUNT - 1; n >= 0; --n) {
+        const int next = (n + 1) % SCREENSHOT_COUNT;
         if ((tied >> n & 1) && !(tied >> next & 1)) {
             game.screenshot_number = next;
             return;

@@ -13,8 +13,8 @@ int glyph_height = 0;
 void select_font_6x10()
 {
     game.font = font_6x10;
-    glyph_width = 6;
-    glyph_height = 10;
+    glyph_width = FONT_6X10_WIDTH;
+    glyph_height = FONT_6X10_HEIGHT;
 }
 
 void draw_glyph(int x, int y, uint32_t fg, uint32_t bg, uint8_t code, int draw_fg, int draw_bg)

@@ -212,7 +212,7 @@ void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_
 {
     for (;;) {
         poll_input(event);
-        const uint32_t now = static_cast<uint32_t>(event->time_us);
+        const uint32_t now = event_time_us(*event);
         if (event->touch != 0) {
             // News of the stylus (a contact, a move, a release, a gesture,
             // other buttons with it) comes at once; the stylus held still

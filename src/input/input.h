@@ -3,13 +3,15 @@
 // the loops that wait on it.
 //
 // Results: poll_input gives 1 when a button is held after the poll and 0 when
-// none is (touches do not count); wait_input gives 1 when it returns.
+// none is (touches do not count); wait_input gives 1, as it returns only once
+// a button is held (the record then holds that poll).
 #pragma once
 #include <cstdint>
 
 struct InputEvent {
     int32_t buttons;   // mask of the buttons held now (BTN_*)
-    int32_t time_us;   // time of the poll in microseconds, wrapping at 2^32
+    int32_t time_us;   // time of the poll in microseconds, wrapping at 2^32: signed in the
+                       // record's fixed layout, the clock's bits; read it through event_time_us
     uint16_t touch;    // touch phase and gesture bits (TOUCH_*, SWIPE_*)
     uint16_t touch_x;  // touch position in screen pixels
     uint16_t touch_y;
@@ -40,6 +42,13 @@ constexpr uint16_t SWIPE_UP = 0x100;
 constexpr uint16_t SWIPE_DOWN = 0x200;
 constexpr uint16_t SWIPE_LEFT = 0x400;
 constexpr uint16_t SWIPE_RIGHT = 0x800;
+
+// The poll's time as every duration takes it: unsigned, so that a difference
+// of two is right across the wrap.
+inline uint32_t event_time_us(const InputEvent& event)
+{
+    return static_cast<uint32_t>(event.time_us);
+}
 
 int poll_input(InputEvent* event);
 // The tests' stand-in for the touchscreen: gives whether there is contact and

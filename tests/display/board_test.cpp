@@ -4,7 +4,7 @@
 #include "display/display.h"
 
 #include "core/core.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 #include "support/test_env.h"
 
 #include <SDL.h>

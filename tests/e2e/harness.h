@@ -3,7 +3,7 @@
 // clicks through xdotool, and eyes on the window through Xvfb's framebuffer.
 #pragma once
 #include "display/display.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 
 #include <sys/types.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 // ---- Pictures ------------------------------------------------------------------
-// Pictures are Images (support/png_io.h): what the window shows is RGB.
+// Pictures are Images (png/png_files.h): what the window shows is RGB.
 // The colour of a pixel.
 Rgb colour_at(const Image& image, int x, int y);
 // Whether two colours differ by at most tolerance in every channel.

@@ -7,7 +7,8 @@
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.
 #include "e2e_env.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
+#include "support/png_chunks.h"
 #include "support/test_env.h"
 
 #include <cstdlib>

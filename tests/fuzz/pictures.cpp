@@ -1,6 +1,6 @@
 // Fuzz target: the pictures, by both ways the game decodes them, on the same
 // bytes: the desktop's (the check, then SDL_image's PNG loader) and the
-// handheld's (the check, then the Wiz root's own loader, built here under
+// handheld's (the check, then the roots' own loader, built here under
 // other names). The two must agree: both refuse, or both give the same size,
 // format, colour key, palette and pixels, never larger than the game allows
 // (the handheld's palette always of 256 colours, the rest black).
@@ -8,6 +8,7 @@
 // front and every whole chunk's CRC set right, so that the mutations reach
 // the decoders and not only the check.
 #include "platform/platform.h"
+#include "png/png_files.h"
 
 #include <SDL.h>
 
@@ -15,8 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-extern "C" SDL_Surface* wiz_img_load_png_rw(SDL_RWops* source);
 
 namespace {
 uint32_t crc_of(const uint8_t* p, size_t n)
@@ -92,7 +91,7 @@ void both_ways(const uint8_t* bytes, size_t size)
     SDL_Surface* handheld = nullptr;
     if (picture_bytes_usable(bytes, size, PICTURE_MAX_SIDE)) {
         SDL_RWops* source = SDL_RWFromConstMem(bytes, int(size));
-        handheld = wiz_img_load_png_rw(source);
+        handheld = our_IMG_LoadPNG_RW(source);
         SDL_RWclose(source);
     } else if (desktop) {
         abort();   // decoded bytes that the check refuses

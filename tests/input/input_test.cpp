@@ -159,10 +159,10 @@ TEST_F(Input, TimeWrapsAtTwoToTheThirtyTwoMicroseconds)
     InputEvent event;
     clock.now_ms = 4294967;   // 4294967000 us, just before the wrap
     poll_input(&event);
-    EXPECT_EQ(uint32_t(event.time_us), 4294967000u);
+    EXPECT_EQ(event_time_us(event), 4294967000u);
     clock.now_ms = 4294968;   // 4294968000 us modulo 2^32
     poll_input(&event);
-    EXPECT_EQ(uint32_t(event.time_us), 704u);
+    EXPECT_EQ(event_time_us(event), 704u);
 }
 
 TEST_F(Input, WaitEndsOnAHeldButtonAndDrainOnNone)
@@ -258,7 +258,7 @@ TEST_F(Input, HeldButtonsComeBackOnlyAfterTheRepeatTime)
         // latest microseconds after since.
         auto next = [&](int32_t buttons, uint32_t since, uint32_t earliest, uint32_t latest) {
             poll_with_repeat(&event, &mask, &time);
-            const uint32_t at = static_cast<uint32_t>(event.time_us);
+            const uint32_t at = event_time_us(event);
             EXPECT_EQ(event.buttons, buttons);
             EXPECT_EQ(mask, buttons);
             EXPECT_EQ(time, at);

@@ -45,6 +45,10 @@ data_is_the_staged_data() {
 }
 check "share/mancala holds the data files as the build stages them" data_is_the_staged_data
 check "the program is executable" test -x "$prefix/lib/mancala/mancala"
+# The build leaves one program, where it runs: started anywhere else it would
+# find none of its files.
+check "the build's one program is its run folder's, and is the one installed" \
+    eval '[ ! -e "$build/mancala" ] && cmp -s "$build/run/mancala" "$prefix/lib/mancala/mancala"'
 check "the launcher is executable" test -x "$prefix/games/mancala"
 check "the icons are 32x32 and 128x128" test \
     "$(png_size "$prefix/share/icons/hicolor/32x32/apps/mancala.png") $(png_size "$prefix/share/icons/hicolor/128x128/apps/mancala.png")" \

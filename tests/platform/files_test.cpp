@@ -3,7 +3,8 @@
 // through a link or into another's file, and renamed into place whole; a
 // picture is decoded only when its bytes are a whole PNG of a usable size.
 #include "platform/platform.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
+#include "support/png_chunks.h"
 #include "support/test_env.h"
 
 #include <SDL.h>

@@ -1,7 +1,7 @@
 // The handheld back end: the game draws straight into the real screen, with
 // nothing between its pixels and the display.
 #include "platform/platform.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 #include "support/test_env.h"
 
 #include <SDL.h>

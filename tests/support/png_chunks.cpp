@@ -1,7 +1,8 @@
-// PNG files built chunk by chunk, for the tests (see png_io.h). Apart from
-// png_io.cpp, which the tools share: only these need zlib.
-#include "support/png_io.h"
+// PNG files built chunk by chunk, for the tests (see png_chunks.h): the
+// only PNG pieces that need zlib.
+#include "support/png_chunks.h"
 
+#include <vector>
 #include <zlib.h>
 
 namespace {

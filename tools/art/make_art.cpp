@@ -8,7 +8,7 @@
 //                                ROOT is the source tree)
 //     mancala_art --check ROOT  (compares the pictures there with what it paints)
 #include "paint.h"
-#include "support/png_io.h"
+#include "png/png_files.h"
 
 #include <cstdio>
 #include <png.h>

@@ -1,6 +1,6 @@
 // A small painting kit for the art generator: float colours, supersampled
-// pictures, noise, distance fields and PNG output (reading is the tests'
-// PNG helper's, support/png_io.h).
+// pictures, noise, distance fields and PNG output (reading is the shared
+// PNG pieces', png/png_files.h).
 #pragma once
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,8 @@
 #
 #   tools/idle/idle_cpu.sh [--views DIR] [RUN_FOLDER [SECONDS]]
 #
-# RUN_FOLDER defaults to build/run, SECONDS (the time measured in each state
+# RUN_FOLDER defaults to the desktop build's run folder (the desktop
+# preset's folder, scripts/preset-dir, then run/), SECONDS (the time measured in each state
 # after the splash) to 10. The splash lasts about 5 s, so it is measured for
 # 3.5 s. --views DIR keeps the X server's screen (XWD) as each measurement
 # starts, to check that the walk reached the state it names.
@@ -21,7 +22,7 @@ if [ "${1:-}" = "--views" ]; then
     shift 2
     mkdir -p "$views"
 fi
-run=${1:-build/run}
+run=${1:-$("$(dirname "$0")/../../scripts/preset-dir" desktop)/run}
 seconds=${2:-10}
 [ -x "$run/mancala" ] || { echo "idle_cpu: no program in $run" >&2; exit 1; }
 

@@ -10,13 +10,13 @@
 #
 #   tools/idle/wiz_instructions.sh [WIZ_BUILD [SECONDS]]
 #
-# WIZ_BUILD (default build-wiz) is a folder where `make wiz-package` has run:
+# WIZ_BUILD (default the wiz preset's folder) is a folder where `make wiz-package` has run:
 # its package, its emulated run's probe and renamed program (wiz-run/) and
 # its armel root (armel-run-root/). SECONDS (default 10) is the time measured
 # in each state after the splash, which is measured for 3 s. The buttons
 # and the stylus come through the probe.
 set -eu
-build=${1:-build-wiz}
+build=${1:-$("$(dirname "$0")/../../scripts/preset-dir" wiz)}
 seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 for f in mancala-wiz.zip wiz-run/input_probe.so wiz-run/mancala.renamed armel-run-root; do

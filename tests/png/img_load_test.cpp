@@ -1,8 +1,9 @@
-// The Wiz root's PNG loader (cmake/wiz-root/img_load.c, built here under the
-// names wiz_img_load, wiz_img_load_rw and wiz_img_load_png_rw) against SDL_image's own IMG_Load: the same surface, bit
+// The roots' PNG loader (src/png/img_load.c, built here as our_IMG_Load,
+// our_IMG_Load_RW and our_IMG_LoadPNG_RW) against SDL_image's own IMG_Load: the same surface, bit
 // for bit, for every shipped picture and for PNGs of every kind the loader
 // treats apart; nothing, and no crash, for files that are not good PNGs.
-#include "support/png_io.h"
+#include "png/png_files.h"
+#include "support/png_chunks.h"
 #include "support/test_env.h"
 
 #include <SDL.h>
@@ -15,10 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-extern "C" SDL_Surface* wiz_img_load(const char* file);
-extern "C" SDL_Surface* wiz_img_load_rw(SDL_RWops* source, int freesrc);
-extern "C" SDL_Surface* wiz_img_load_png_rw(SDL_RWops* source);
 
 namespace {
 
@@ -68,29 +65,29 @@ void expect_same_surface(const SDL_Surface* ours, const SDL_Surface* theirs)
 void expect_same_as_sdl_image(const std::string& file)
 {
     SCOPED_TRACE(file);
-    Surface ours(wiz_img_load(file.c_str()));
+    Surface ours(our_IMG_Load(file.c_str()));
     Surface theirs(IMG_Load(file.c_str()));
     expect_same_surface(ours.get(), theirs.get());
     // The game's own way in: an open file handed over as an SDL source.
     FILE* open_file = fopen(file.c_str(), "rb");
     ASSERT_NE(open_file, nullptr);
-    Surface ours_rw(wiz_img_load_rw(SDL_RWFromFP(open_file, 1), 1));
+    Surface ours_rw(our_IMG_Load_RW(SDL_RWFromFP(open_file, 1), 1));
     expect_same_surface(ours_rw.get(), theirs.get());
     // And the PNG loader by name, which the game asks for, from memory.
     const std::string bytes = read_file(file);
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    Surface ours_png(wiz_img_load_png_rw(memory));
+    Surface ours_png(our_IMG_LoadPNG_RW(memory));
     SDL_RWclose(memory);
     expect_same_surface(ours_png.get(), theirs.get());
 }
 
-class WizImgLoad : public ::testing::Test {
+class OurImgLoad : public ::testing::Test {
 protected:
     void SetUp() override { open_test_screen(); }
     TempDir dir;
 };
 
-TEST_F(WizImgLoad, GivesSdlImagesSurfaceForEveryShippedPicture)
+TEST_F(OurImgLoad, GivesSdlImagesSurfaceForEveryShippedPicture)
 {
     std::vector<std::string> files = {"splash.png", "board.png", "background.png", "help.png",
                                       "icon.png", "images/down-12x12.png", "images/up-12x12.png"};
@@ -170,7 +167,7 @@ void write_kind(const std::string& path, const Kind& kind)
     fclose(f);
 }
 
-TEST_F(WizImgLoad, GivesSdlImagesSurfaceForEveryKindOfPng)
+TEST_F(OurImgLoad, GivesSdlImagesSurfaceForEveryKindOfPng)
 {
     const std::vector<Kind> kinds = {
         {"palette, 1 bit", PNG_COLOR_TYPE_PALETTE, 1},
@@ -219,7 +216,7 @@ std::string stored_zlib(const std::string& bytes)
 // A palette picture whose pixels index past its PLTE of two colours: all 256
 // colours are there, those past the PLTE black, so that a blit reads only
 // the colour map SDL made; on the screen the pixels past the PLTE are black.
-TEST_F(WizImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
+TEST_F(OurImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
 {
     std::string rows;
     for (int y = 0; y < 16; ++y) {
@@ -231,7 +228,7 @@ TEST_F(WizImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
     write_file(file, png_signature() + png_ihdr(16, 16, 8, 3) + png_chunk("PLTE", std::string("\xff\0\0\0\xff\0", 6)) +
                          png_chunk("IDAT", stored_zlib(rows)) + png_chunk("IEND", ""));
     expect_same_as_sdl_image(file);
-    Surface ours(wiz_img_load(file.c_str()));
+    Surface ours(our_IMG_Load(file.c_str()));
     ASSERT_NE(ours, nullptr);
     Surface screen(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 16, 0xF800, 0x07E0, 0x001F, 0));
     ASSERT_NE(screen, nullptr);
@@ -243,7 +240,7 @@ TEST_F(WizImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
         ASSERT_EQ(pixel(i), 0) << "index " << i;
 }
 
-TEST_F(WizImgLoad, GivesNothingForAFileThatIsNoGoodPng)
+TEST_F(OurImgLoad, GivesNothingForAFileThatIsNoGoodPng)
 {
     // The first half of a real picture, a text file, an empty file, no file.
     const std::string whole = read_file(ASSETS + "/board.png");
@@ -253,7 +250,7 @@ TEST_F(WizImgLoad, GivesNothingForAFileThatIsNoGoodPng)
     for (const char* name : {"cut.png", "text.png", "empty.png", "missing.png"}) {
         SCOPED_TRACE(name);
         SDL_SetError("none");
-        EXPECT_EQ(wiz_img_load(dir.file(name).c_str()), nullptr);
+        EXPECT_EQ(our_IMG_Load(dir.file(name).c_str()), nullptr);
         EXPECT_STRNE(SDL_GetError(), "none");
     }
 }

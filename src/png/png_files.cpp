@@ -1,6 +1,6 @@
 // PNG files read and written through libpng's simplified interface, and the
-// format a file stores (see png_io.h).
-#include "support/png_io.h"
+// format a file stores (see png_files.h).
+#include "png/png_files.h"
 
 #include <cstdio>
 #include <cstring>

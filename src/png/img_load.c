@@ -1,7 +1,7 @@
-/* SDL_image's IMG_Load, IMG_Load_RW and IMG_LoadPNG_RW for the Wiz root, PNG files only,
- * over the statically linked libpng: the console carries no SDL_image, and this is all the game
- * asks of it. The surfaces are those SDL_image 1.2 makes from the same file
- * (checked against it by tests/wiz-root):
+/* SDL_image's IMG_Load, IMG_Load_RW and IMG_LoadPNG_RW for the Wiz root and the web root, PNG
+ * files only, over the statically linked libpng: neither the console nor the page carries
+ * SDL_image, and this is all the game asks of it. The surfaces are those SDL_image 1.2 makes from
+ * the same file (checked against it by tests/png):
  *   - 16-bit channels cut to 8, 1, 2 and 4-bit pixels spread to a byte each;
  *   - grey and palette pictures give an 8-bit surface with the palette (grey:
  *     the 256 greys), RGB a 24-bit and RGBA a 32-bit one, red in the lowest

@@ -1,6 +1,10 @@
-// PNG files for the tests and the tools: pictures read and written through
-// libpng's simplified interface, how a file stores its picture (read from
-// its chunks), and files put together chunk by chunk.
+// The PNG pieces that the tools and the tests share: pictures read and
+// written whole through libpng's simplified interface, how a file stores its
+// picture (read from its chunks), and the roots' PNG loader under names of
+// its own. The loader (img_load.c) is SDL_image's IMG_Load where there is no
+// SDL_image: the Wiz root and the web root build it as their libSDL_image;
+// this library builds it once more under the names below, so that the tests
+// can hold it against SDL_image's own on this machine.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -34,17 +38,9 @@ struct PngFormat {
 // False when the file does not begin with the PNG signature and an IHDR.
 bool read_png_format(const std::string& path, PngFormat& format);
 
-// ---- PNG files built chunk by chunk (png_chunks.cpp) ------------------------------
-// For files that no encoder writes: cut short, with wrong CRCs, or far larger
-// once decoded than on disk.
-std::string png_signature();
-// A chunk: its length, type, data and CRC.
-std::string png_chunk(const std::string& type, const std::string& data);
-std::string png_ihdr(uint32_t width, uint32_t height, int bit_depth = 8, int colour_type = 6);
-// A zlib stream of that many zero bytes, made in a moment whatever its length
-// (one compressed block of zeros repeated).
-std::string zlib_zeros(uint64_t bytes);
-// A whole PNG of width x height pixels, every sample 0 (8 bits a sample, no
-// filter), with `before_idat` chunks between the IHDR and the IDAT.
-std::string zero_png(uint32_t width, uint32_t height, int colour_type = 6,
-                     const std::string& before_idat = "");
+// ---- The roots' PNG loader (img_load.c), as IMG_Load, IMG_Load_RW and IMG_LoadPNG_RW --
+struct SDL_Surface;
+struct SDL_RWops;
+extern "C" SDL_Surface* our_IMG_Load(const char* file);
+extern "C" SDL_Surface* our_IMG_Load_RW(SDL_RWops* source, int freesrc);
+extern "C" SDL_Surface* our_IMG_LoadPNG_RW(SDL_RWops* source);
