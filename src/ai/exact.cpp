@@ -1,0 +1,159 @@
+// The computer's second board model: the game's own rules, played through
+// core's Board operations (the same legality with the must-feed test, the
+// same sowing, capture, ends and tally as the game), on a stack of frames,
+// one per ply of the line being searched. Every move it gives is legal.
+#include "ai/ai.h"
+
+#include "core/core.h"
+
+#include <cstring>
+
+ExactFrame exact_frames[SEARCH_FRAMES];
+
+namespace {
+
+// Oware's repetition: the game's record since its last capture, seen through
+// a small filter (a bit per hash of a position) so that most positions of a
+// search are known to be new without reading the record.
+uint32_t seen_filter[8];
+
+int position_hash(const Board& b)
+{
+    unsigned h = static_cast<unsigned>(b.to_move);
+    for (int p = 0; p < PIT_COUNT; p++)
+        h = h * 31 + static_cast<uint8_t>(b.pits[p]);
+    return static_cast<int>((h ^ (h >> 8)) & 255);
+}
+
+bool same_position(const Board& a, const Board& b)
+{
+    return a.to_move == b.to_move && memcmp(a.pits, b.pits, PIT_COUNT) == 0;
+}
+
+// How often the position of frame top has come, this time included: in the
+// game's record (while the searched line has captured nothing) and on the
+// line since its last capture. The side to move alternates under Oware, so
+// only every other frame can hold the same position.
+int times_come(int top)
+{
+    const ExactFrame& f = exact_frames[top];
+    int times = 1;
+    int from = f.quiet_from;
+    if (from == 0) {
+        const int h = position_hash(f.board);
+        if (seen_filter[h >> 5] & (1u << (h & 31)))
+            times += times_seen(f.board.pits, f.board.to_move);
+        from = 1;   // frame 0 is the game's position, which the record holds
+    }
+    for (int j = top - 2; j >= from; j -= 2)
+        if (same_position(exact_frames[j].board, f.board))
+            times++;
+    return times;
+}
+
+}  // namespace
+
+void setup_exact_board()
+{
+    for (int l = 0; l < SEARCH_FRAMES; l++)
+        for (int k = 0; k < 6; k++)
+            move_lists[l][k] = &move_slots[l][k];
+    search_top = 0;
+    ExactFrame& f = exact_frames[0];
+    f.board = board_of_game();
+    f.quiet_from = 0;
+    f.over = static_cast<int8_t>(board_ended(f.board) || (f.board.rules == RULES_OWARE && times_seen_now() >= 3));
+    memset(seen_filter, 0, sizeof seen_filter);
+    for (int i = repetitions.first; i < repetitions.end; i++) {
+        Board b{};
+        const SeenPosition& s = repetitions.seen[i - repetitions.dropped];
+        memcpy(b.pits, s.pits, PIT_COUNT);
+        b.to_move = s.to_move;
+        const int h = position_hash(b);
+        seen_filter[h >> 5] |= 1u << (h & 31);
+    }
+}
+
+void exact_push()
+{
+    exact_frames[search_top + 1] = exact_frames[search_top];
+    search_top++;
+}
+
+// The legal pits of side, South's from pit 5 down to 0 and North's from 11
+// down to 6 (the first model's order); none once the game has ended.
+int** exact_generate(int side, int& count)
+{
+    const ExactFrame& f = exact_frames[search_top];
+    int n = 0;
+    if (!f.over) {
+        int* slots = move_slots[search_top];
+        const int top_pit = row_start(side) + COLUMNS - 1;
+        for (int k = 0; k < 6; k++)
+            if (board_legal_pit(f.board, top_pit - k))
+                slots[n++] = top_pit - k;
+    }
+    count = n;
+    return n > 0 ? move_lists[search_top] : nullptr;
+}
+
+int exact_play(int, int* move)
+{
+    ExactFrame& f = exact_frames[search_top];
+    const int captured = board_play(f.board, *move);
+    int over = board_ended(f.board);
+    if (f.board.rules == RULES_OWARE) {
+        if (captured)
+            f.quiet_from = static_cast<int8_t>(search_top);
+        else if (!over)
+            over = times_come(search_top) >= 3;
+    }
+    f.over = static_cast<int8_t>(over);
+    return f.board.to_move;
+}
+
+// Tries the likely best replies first: those that earn another turn, then
+// the larger gains, each found by playing the move on a copy. Ties keep
+// their order.
+void exact_order(int side, int** moves, int count)
+{
+    const Board& now = exact_frames[search_top].board;
+    int pits[6], keys[6];
+    for (int k = 0; k < count; k++) {
+        const int m = *moves[k];
+        Board b = now;
+        board_play(b, m);
+        const int v = (b.to_move == side ? 256 : 0) + b.store[side] - now.store[side];
+        int j = k;
+        for (; j > 0 && keys[j - 1] < v; j--) {
+            keys[j] = keys[j - 1];
+            pits[j] = pits[j - 1];
+        }
+        keys[j] = v;
+        pits[j] = m;
+    }
+    for (int k = 0; k < count; k++)
+        *moves[k] = pits[k];
+}
+
+// The store difference; at an end, after the game's own tally.
+int exact_evaluate(int side)
+{
+    ExactFrame& f = exact_frames[search_top];
+    if (f.over)
+        board_tally(f.board);
+    return int(f.board.store[side]) - int(f.board.store[side ^ 1]);
+}
+
+SearchCallbacks exact_model_operations()
+{
+    SearchCallbacks ops{};
+    ops.push = exact_push;
+    ops.pop = search_pop;
+    ops.generate = exact_generate;
+    ops.play = exact_play;
+    ops.unplay = search_unplay;
+    ops.evaluate = exact_evaluate;
+    ops.order = exact_order;
+    return ops;
+}
