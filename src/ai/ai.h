@@ -81,6 +81,7 @@ void exact_push();
 int** exact_generate(int side, int& count);
 int exact_play(int side, int* move);
 void exact_order(int side, int** moves, int count);
+void exact_cutoff(int side, int* move);
 int exact_evaluate(int side);
 
 // ---- The game-tree search ---------------------------------------------------------
@@ -97,6 +98,10 @@ struct SearchCallbacks {
     // Optional (null keeps the list order): reorders a generated list of
     // side's moves before the pruned search tries them below the root.
     void (*order)(int side, int** moves, int count);
+    // Optional: told of each reply of side that settles its position in the
+    // pruned search (its siblings are not searched), so that order can try
+    // it first the next time.
+    void (*cutoff)(int side, int* move);
 };
 
 // Every value a search can give lies strictly between these two: one above

@@ -12,22 +12,37 @@ ExactFrame exact_frames[SEARCH_FRAMES];
 
 namespace {
 
+// The reply of each side that last settled a position at each ply, kept
+// from one search to the next within a game; -1 for none.
+int8_t best_reply[SEARCH_FRAMES][2];
+
 // Oware's repetition: the game's record since its last capture, seen through
 // a small filter (a bit per hash of a position) so that most positions of a
 // search are known to be new without reading the record.
 uint32_t seen_filter[8];
 
-int position_hash(const Board& b)
+// The twelve pits as three words: a position's hash and a quick comparison.
+struct PitWords {
+    uint32_t w[3];
+};
+
+PitWords pit_words(const int8_t* pits)
 {
-    unsigned h = static_cast<unsigned>(b.to_move);
-    for (int p = 0; p < PIT_COUNT; p++)
-        h = h * 31 + static_cast<uint8_t>(b.pits[p]);
-    return static_cast<int>((h ^ (h >> 8)) & 255);
+    PitWords p;
+    memcpy(p.w, pits, sizeof p.w);
+    return p;
 }
 
-bool same_position(const Board& a, const Board& b)
+int position_hash(const PitWords& p, int to_move)
 {
-    return a.to_move == b.to_move && memcmp(a.pits, b.pits, PIT_COUNT) == 0;
+    const uint32_t h = (p.w[0] * 0x9E3779B1u) ^ (p.w[1] * 0x85EBCA77u) ^ (p.w[2] * 0xC2B2AE3Du) ^ uint32_t(to_move);
+    return static_cast<int>(h >> 24);
+}
+
+bool same_pits(const PitWords& a, const int8_t* pits)
+{
+    const PitWords b = pit_words(pits);
+    return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2];
 }
 
 // How often the position of frame top has come, this time included: in the
@@ -37,16 +52,17 @@ bool same_position(const Board& a, const Board& b)
 int times_come(int top)
 {
     const ExactFrame& f = exact_frames[top];
+    const PitWords now = pit_words(f.board.pits);
     int times = 1;
     int from = f.quiet_from;
     if (from == 0) {
-        const int h = position_hash(f.board);
+        const int h = position_hash(now, f.board.to_move);
         if (seen_filter[h >> 5] & (1u << (h & 31)))
             times += times_seen(f.board.pits, f.board.to_move);
         from = 1;   // frame 0 is the game's position, which the record holds
     }
     for (int j = top - 2; j >= from; j -= 2)
-        if (same_position(exact_frames[j].board, f.board))
+        if (same_pits(now, exact_frames[j].board.pits))
             times++;
     return times;
 }
@@ -59,17 +75,17 @@ void setup_exact_board()
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
+    // A game's first search starts without remembered replies.
+    if (moves_remembered() == 0)
+        memset(best_reply, -1, sizeof best_reply);
     ExactFrame& f = exact_frames[0];
     f.board = board_of_game();
     f.quiet_from = 0;
     f.over = static_cast<int8_t>(board_ended(f.board) || (f.board.rules == RULES_OWARE && times_seen_now() >= 3));
     memset(seen_filter, 0, sizeof seen_filter);
     for (int i = repetitions.first; i < repetitions.end; i++) {
-        Board b{};
         const SeenPosition& s = repetitions.seen[i - repetitions.dropped];
-        memcpy(b.pits, s.pits, PIT_COUNT);
-        b.to_move = s.to_move;
-        const int h = position_hash(b);
+        const int h = position_hash(pit_words(s.pits), s.to_move);
         seen_filter[h >> 5] |= 1u << (h & 31);
     }
 }
@@ -89,9 +105,14 @@ int** exact_generate(int side, int& count)
     if (!f.over) {
         int* slots = move_slots[search_top];
         const int top_pit = row_start(side) + COLUMNS - 1;
-        for (int k = 0; k < 6; k++)
-            if (board_legal_pit(f.board, top_pit - k))
-                slots[n++] = top_pit - k;
+        // While the opponent has stones every pit with stones is legal.
+        const int8_t* opp = f.board.pits + row_start(side ^ 1);
+        const bool fed = (opp[0] | opp[1] | opp[2] | opp[3] | opp[4] | opp[5]) != 0;
+        for (int k = 0; k < 6; k++) {
+            const int p = top_pit - k;
+            if (fed ? f.board.pits[p] > 0 : board_legal_pit(f.board, p))
+                slots[n++] = p;
+        }
     }
     count = n;
     return n > 0 ? move_lists[search_top] : nullptr;
@@ -112,18 +133,27 @@ int exact_play(int, int* move)
     return f.board.to_move;
 }
 
+void exact_cutoff(int side, int* move)
+{
+    best_reply[search_top][side] = static_cast<int8_t>(*move);
+}
+
 // Tries the likely best replies first: those that earn another turn, then
-// the larger gains, each found by playing the move on a copy. Ties keep
-// their order.
+// the larger gains (each found by playing the move on a copy), the reply
+// that last settled a position at this ply first among equals. Other ties
+// keep their order.
 void exact_order(int side, int** moves, int count)
 {
+    if (count < 2)
+        return;
     const Board& now = exact_frames[search_top].board;
+    const int remembered = best_reply[search_top][side];
     int pits[6], keys[6];
     for (int k = 0; k < count; k++) {
         const int m = *moves[k];
         Board b = now;
         board_play(b, m);
-        const int v = (b.to_move == side ? 256 : 0) + b.store[side] - now.store[side];
+        const int v = (b.to_move == side ? 512 : 0) + 2 * (b.store[side] - now.store[side]) + (m == remembered);
         int j = k;
         for (; j > 0 && keys[j - 1] < v; j--) {
             keys[j] = keys[j - 1];
@@ -155,5 +185,6 @@ SearchCallbacks exact_model_operations()
     ops.unplay = search_unplay;
     ops.evaluate = exact_evaluate;
     ops.order = exact_order;
+    ops.cutoff = exact_cutoff;
     return ops;
 }

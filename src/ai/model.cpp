@@ -293,7 +293,7 @@ int search_evaluate(int side)
 // stops the build here until it is filled in too.
 SearchCallbacks search_model_operations(int rules)
 {
-    static_assert(sizeof(SearchCallbacks) == 7 * sizeof(void (*)()),
+    static_assert(sizeof(SearchCallbacks) == 8 * sizeof(void (*)()),
                   "SearchCallbacks has changed: fill every operation below");
     const bool awari = rules == RULES_AWARI;
     SearchCallbacks ops{};
@@ -304,5 +304,6 @@ SearchCallbacks search_model_operations(int rules)
     ops.unplay = search_unplay;
     ops.evaluate = search_evaluate;
     ops.order = awari ? search_order_awari : search_order_mancala;
+    ops.cutoff = nullptr;
     return ops;
 }

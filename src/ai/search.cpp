@@ -75,8 +75,11 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta)
         const int v = alphabeta(next, moves[k], depth - 1, low, high);
         if (v > best) {
             best = v;
-            if (best >= high)
+            if (best >= high) {
+                if (ops.cutoff)
+                    ops.cutoff(next, moves[k]);
                 break;
+            }
             if (best > low)
                 low = best;
         }

@@ -6,6 +6,12 @@
 
 namespace rules {
 
+// The pit after p in the sowing direction (11 is followed by 0).
+constexpr int next_pit(int p)
+{
+    return p == PIT_COUNT - 1 ? 0 : p + 1;
+}
+
 template <typename T>
 int row_sum(const T* pits, int side)
 {
@@ -48,7 +54,7 @@ int legal_pit(const T* pits, int rules, int mover, int p)
 template <typename T, typename Step>
 int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Step step)
 {
-    int next = (origin + 1) % PIT_COUNT;
+    int next = next_pit(origin);
     int last = next;
     while (hand > 0) {
         ++pits[next];
@@ -58,9 +64,9 @@ int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Ste
             last = next;
             break;
         }
-        next = (next + 1) % PIT_COUNT;
+        next = next_pit(next);
         if (next == origin)
-            next = (origin + 1) % PIT_COUNT;
+            next = next_pit(origin);
     }
     // The walk never wraps from pit 0 to pit 11: both rows start at their
     // lowest pit, so leaving the row below it ends the walk.
@@ -69,7 +75,7 @@ int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Ste
         int taken = 0;
         for (int p = last; takes(p); --p)
             taken += pits[p];
-        if (taken == row_sum(pits, mover ^ 1))
+        if (taken > 0 && taken == row_sum(pits, mover ^ 1))
             return 0;
     }
     int captured = 0;
@@ -92,7 +98,7 @@ template <typename T, typename Step>
 int sow_mancala(T* pits, T* store, int mover, int origin, int hand, bool& again, Step step)
 {
     const int after_store = mover == SOUTH ? COLUMNS : 0;
-    int next = (origin + 1) % PIT_COUNT;
+    int next = next_pit(origin);
     int last = -1;   // stays -1 when the last stone falls into the store
     again = false;
     while (hand > 0) {
@@ -108,7 +114,7 @@ int sow_mancala(T* pits, T* store, int mover, int origin, int hand, bool& again,
             last = next;
             break;
         }
-        next = (next + 1) % PIT_COUNT;
+        next = next_pit(next);
     }
     if (last < 0) {
         again = true;   // ended in the store: the same side moves again
@@ -146,19 +152,26 @@ int play_pit(T* pits, T* store, int rules, int mover, int p, int& captured, Step
 
 // The ends the position itself shows: the side to move has no legal pit,
 // under Oware a store holds more than half of all stones, under Kalah either
-// row is empty. (Oware's third repetition needs the game's record.)
+// row is empty. (Oware's third repetition needs the game's record.) While
+// both rows hold stones every non-empty pit is legal, so only an empty row
+// needs the pits looked at one by one.
 template <typename T>
 int position_ended(const T* pits, const T* store, int rules, int mover)
 {
+    const int own = row_sum(pits, mover), other = row_sum(pits, mover ^ 1);
     if (rules == RULES_KALAH)
-        return row_sum(pits, SOUTH) == 0 || row_sum(pits, NORTH) == 0;
+        return own == 0 || other == 0;
     if (rules == RULES_OWARE) {
-        const int all = row_sum(pits, SOUTH) + row_sum(pits, NORTH) + store[SOUTH] + store[NORTH];
+        const int all = own + other + store[SOUTH] + store[NORTH];
         if (2 * store[SOUTH] > all || 2 * store[NORTH] > all)
             return 1;
     }
-    for (int c = 0; c < COLUMNS; ++c)
-        if (legal_pit(pits, rules, mover, mover == SOUTH ? c : facing_pit(c)))
+    if (own == 0)
+        return 1;
+    if (other != 0)
+        return 0;
+    for (int p = row_start(mover); p < row_start(mover) + COLUMNS; ++p)
+        if (legal_pit(pits, rules, mover, p))
             return 0;
     return 1;
 }

@@ -425,7 +425,7 @@ int line_evaluate(int) { return 0; }
 TEST(Search, DepthAboveTheFramesIsCutToTwenty)
 {
     const SearchCallbacks line = {line_push, line_pop,      line_generate, line_play,
-                                  line_unplay, line_evaluate, nullptr};
+                                  line_unplay, line_evaluate, nullptr, nullptr};
     struct Case {
         int depth;
         int plies;
@@ -467,7 +467,7 @@ void leaf_unplay(int, int*) {}
 int leaf_evaluate(int) { return leaf_values[leaf_played]; }
 
 const SearchCallbacks leaf_tree = {leaf_nothing, leaf_nothing,  leaf_generate, leaf_play,
-                                   leaf_unplay,  leaf_evaluate, nullptr};
+                                   leaf_unplay,  leaf_evaluate, nullptr, nullptr};
 
 // The choice the root must make for the given values, with the draws that
 // the generator will give from seed: the first move outright, a better one
