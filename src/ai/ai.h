@@ -53,8 +53,8 @@ int search_play_mancala(int side, int* move);
 // (the references keep pointing at the same slots). Awari: the largest
 // capture first, then the smaller sowing. Mancala: extra turns first, then
 // the larger captures. Ties keep their index order.
-void search_order_awari(int side, int** moves, int count);
-void search_order_mancala(int side, int** moves, int count);
+void search_order_awari(int side, int** moves, int count, int depth);
+void search_order_mancala(int side, int** moves, int count, int depth);
 void search_unplay(int side, int* move);
 void search_sweep();
 int search_evaluate(int side);
@@ -80,7 +80,9 @@ void exact_push();
 // the game has ended there.
 int** exact_generate(int side, int& count);
 int exact_play(int side, int* move);
-void exact_order(int side, int** moves, int count);
+// Orders only with 3 or more moves to search: nearer the leaves its trial
+// plays cost more than the cut-offs they bring.
+void exact_order(int side, int** moves, int count, int depth);
 void exact_cutoff(int side, int* move);
 int exact_evaluate(int side);
 
@@ -96,8 +98,10 @@ struct SearchCallbacks {
     void (*unplay)(int side, int* move);
     int (*evaluate)(int side);                 // the value for side
     // Optional (null keeps the list order): reorders a generated list of
-    // side's moves before the pruned search tries them below the root.
-    void (*order)(int side, int** moves, int count);
+    // side's moves before the pruned search tries them below the root, with
+    // depth more moves to search after the position they are replies in
+    // (at least 2).
+    void (*order)(int side, int** moves, int count, int depth);
     // Optional: told of each reply of side that settles its position in the
     // pruned search (its siblings are not searched), so that order can try
     // it first the next time.

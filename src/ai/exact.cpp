@@ -142,9 +142,9 @@ void exact_cutoff(int side, int* move)
 // the larger gains (each found by playing the move on a copy), the reply
 // that last settled a position at this ply first among equals. Other ties
 // keep their order.
-void exact_order(int side, int** moves, int count)
+void exact_order(int side, int** moves, int count, int depth)
 {
-    if (count < 2)
+    if (count < 2 || depth < 3)
         return;
     const Board& now = exact_frames[search_top].board;
     const int remembered = best_reply[search_top][side];

@@ -200,7 +200,7 @@ void order_by(int side, int** moves, int count, Key key)
 // pits long: the mover's indexes m - 1..0 (steps 1..m), the opponent's 5..0
 // (steps m + 1..m + 6), the mover's 5..m + 1. The last stone falls at step
 // ((n - 1) mod 11) + 1, and every pit up to it gets one stone per lap begun.
-void search_order_awari(int side, int** moves, int count)
+void search_order_awari(int side, int** moves, int count, int)
 {
     order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
         const int n = own[m];
@@ -226,7 +226,7 @@ void search_order_awari(int side, int** moves, int count)
 // m - 1..0 (steps 1..m), its store (m + 1), the opponent's 5..0 (m + 2..
 // m + 7), the mover's 5..m (m + 8..13). Only a sowing short of a lap can
 // leave a single stone in an own pit that was empty.
-void search_order_mancala(int side, int** moves, int count)
+void search_order_mancala(int side, int** moves, int count, int)
 {
     order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
         const int n = own[m];

@@ -66,7 +66,7 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta)
     // Ordered only where the replies have replies of their own: at the last
     // ply the ordering costs more than the cut-offs it brings.
     if (ops.order && depth > 1)
-        ops.order(next, moves, count);
+        ops.order(next, moves, count, depth);
     const bool again = next == side;
     int low = again ? alpha : -beta;
     const int high = again ? beta : -alpha;

@@ -384,7 +384,7 @@ TEST(SearchModel, OrderingRanksMovesByWhatPlayingThemGains)
                 rating[m] = {next == side, gain - sown_in_store, 0};
             }
         }
-        (rules == RULES_AWARI ? search_order_awari : search_order_mancala)(side, moves, count);
+        (rules == RULES_AWARI ? search_order_awari : search_order_mancala)(side, moves, count, 2);
         ordered_lists++;
         SCOPED_TRACE("trial " + std::to_string(trial));
         std::vector<int> ordered;

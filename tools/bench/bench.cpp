@@ -77,9 +77,16 @@ constexpr int POSITION_COUNT = int(sizeof positions / sizeof positions[0]);
 // its caches hitting.
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_FULL = 215;
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 320;
-// The exact model's pruned search, measured the same way at level 10 from
-// the starts and mid-game positions of all four rule sets.
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 1000;
+// The exact model's pruned search, measured the same way from the heaviest
+// starts and some mid-game positions: Awari, Mancala and Kalah 494 to 574
+// (Awari 4 and 5 stones and Mancala 7 stones at level 10, Awari and
+// Mancala 8 stones at level 9, Kalah's move 20 at level 10), Oware 674 (5
+// stones, level 10) to 792 (8 stones, level 9), which also looks for
+// repetitions. The estimate takes the most of each, rounded up. Its plays
+// cost more than the first model's: it sows stone by stone, tests legality
+// and the ends after every move, and orders replies by trying them.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 600;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 800;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
@@ -303,8 +310,8 @@ int main(int argc, char** argv)
                most_wiz_at->stones, most_wiz_at->name, most_wiz_level);
     // The exact model at the deepest level, from every position under its
     // own rule set and under the traditional one.
-    printf("\nThe exact model at level %d (%.0f ARM instructions a play call):\n\n", LEVEL_MAX,
-           ARM_INSTRUCTIONS_PER_PLAY_EXACT);
+    printf("\nThe exact model at level %d (%.0f ARM instructions a play call, %.0f under Oware):\n\n",
+           LEVEL_MAX, ARM_INSTRUCTIONS_PER_PLAY_EXACT, ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE);
     printf("| position (--one exact) | rules | stones | position | play calls | time | Wiz |\n");
     printf("|--:|---|--:|---|--:|--:|--:|\n");
     double most_exact = 0;
@@ -313,7 +320,8 @@ int main(int argc, char** argv)
         const BenchPosition& p = positions[i % POSITION_COUNT];
         const int rules = i < POSITION_COUNT ? p.rules : traditional(p.rules);
         const Measure m = measure_exact(p, rules, LEVEL_MAX);
-        const double wiz = wiz_seconds(m.plays, ARM_INSTRUCTIONS_PER_PLAY_EXACT);
+        const double wiz = wiz_seconds(m.plays, rules == RULES_OWARE ? ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE
+                                                                     : ARM_INSTRUCTIONS_PER_PLAY_EXACT);
         printf("| %d | %s | %d | %s | %lld |", i, game_rules_name(rules), p.stones, p.name, m.plays);
         print_time(m.seconds);
         print_time(wiz);
