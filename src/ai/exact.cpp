@@ -5,6 +5,7 @@
 #include "ai/ai.h"
 
 #include "core/core.h"
+#include "order.h"
 
 #include <cstring>
 
@@ -148,22 +149,11 @@ void exact_order(int side, int** moves, int count, int depth)
         return;
     const Board& now = exact_frames[search_top].board;
     const int remembered = best_reply[search_top][side];
-    int pits[6], keys[6];
-    for (int k = 0; k < count; k++) {
-        const int m = *moves[k];
+    order_moves(moves, count, [&](int m) {
         Board b = now;
         board_play(b, m);
-        const int v = (b.to_move == side ? 512 : 0) + 2 * (b.store[side] - now.store[side]) + (m == remembered);
-        int j = k;
-        for (; j > 0 && keys[j - 1] < v; j--) {
-            keys[j] = keys[j - 1];
-            pits[j] = pits[j - 1];
-        }
-        keys[j] = v;
-        pits[j] = m;
-    }
-    for (int k = 0; k < count; k++)
-        *moves[k] = pits[k];
+        return (b.to_move == side ? 512 : 0) + 2 * (b.store[side] - now.store[side]) + (m == remembered);
+    });
 }
 
 // The store difference; at an end, after the game's own tally.

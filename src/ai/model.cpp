@@ -4,6 +4,7 @@
 #include "ai/ai.h"
 
 #include "core/core.h"
+#include "order.h"
 
 #include <cstring>
 
@@ -178,20 +179,7 @@ template <typename Key>
 void order_by(int side, int** moves, int count, Key key)
 {
     const SearchFrame& f = search_frames[search_top];
-    int pits[6], keys[6];
-    for (int k = 0; k < count; k++) {
-        const int m = *moves[k];
-        const int v = key(f.row[side], f.row[side ^ 1], m);
-        int j = k;
-        for (; j > 0 && keys[j - 1] < v; j--) {
-            keys[j] = keys[j - 1];
-            pits[j] = pits[j - 1];
-        }
-        keys[j] = v;
-        pits[j] = m;
-    }
-    for (int k = 0; k < count; k++)
-        *moves[k] = pits[k];
+    order_moves(moves, count, [&](int m) { return key(f.row[side], f.row[side ^ 1], m); });
 }
 
 }  // namespace

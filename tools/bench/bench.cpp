@@ -144,11 +144,6 @@ void load(const BenchPosition& p, int rules, bool exact)
         setup_search_board();
 }
 
-void load(const BenchPosition& p)
-{
-    load(p, p.rules, false);
-}
-
 // The traditional rule set beside a position's own.
 int traditional(int rules)
 {
@@ -165,34 +160,18 @@ struct Measure {
     double seconds;    // mean time of one search
 };
 
-// Short searches are repeated for at least a tenth of a second.
-Measure measure(Root root, const BenchPosition& p, int level)
+// Short searches are repeated for at least a tenth of a second. The exact
+// model plays the position under rules; the first model under its own.
+Measure measure(Root root, const BenchPosition& p, int level, bool exact = false, int rules = -1)
 {
-    const SearchCallbacks callbacks = callbacks_for(p, true);
+    const SearchCallbacks callbacks = exact ? exact_callbacks(true) : callbacks_for(p, true);
     int runs = 0;
     Measure m{0, 0};
     const auto start = std::chrono::steady_clock::now();
     do {
-        load(p);
+        load(p, exact ? rules : p.rules, exact);
         play_calls = 0;
         root(&callbacks, p.to_move, level);
-        m.plays = play_calls;
-        runs++;
-    } while (seconds_since(start) < 0.1);
-    m.seconds = seconds_since(start) / runs;
-    return m;
-}
-
-Measure measure_exact(const BenchPosition& p, int rules, int level)
-{
-    const SearchCallbacks callbacks = exact_callbacks(true);
-    int runs = 0;
-    Measure m{0, 0};
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        load(p, rules, true);
-        play_calls = 0;
-        search_best_move(&callbacks, p.to_move, level);
         m.plays = play_calls;
         runs++;
     } while (seconds_since(start) < 0.1);
@@ -319,7 +298,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2 * POSITION_COUNT; i++) {
         const BenchPosition& p = positions[i % POSITION_COUNT];
         const int rules = i < POSITION_COUNT ? p.rules : traditional(p.rules);
-        const Measure m = measure_exact(p, rules, LEVEL_MAX);
+        const Measure m = measure(search_best_move, p, LEVEL_MAX, true, rules);
         const double wiz = wiz_seconds(m.plays, rules == RULES_OWARE ? ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE
                                                                      : ARM_INSTRUCTIONS_PER_PLAY_EXACT);
         printf("| %d | %s | %d | %s | %lld |", i, game_rules_name(rules), p.stones, p.name, m.plays);
