@@ -8,6 +8,8 @@
 // move next, a value for the side named, a move (null when there is none),
 // a screen column. Nothing here fails.
 #pragma once
+#include "core/core.h"
+
 #include <cstdint>
 
 // Pause before the computer moves, in microseconds.
@@ -51,11 +53,38 @@ int search_play_mancala(int side, int* move);
 // (the references keep pointing at the same slots). Awari: the largest
 // capture first, then the smaller sowing. Mancala: extra turns first, then
 // the larger captures. Ties keep their index order.
-void search_order_awari(int side, int** moves, int count);
-void search_order_mancala(int side, int** moves, int count);
+void search_order_awari(int side, int** moves, int count, int depth);
+void search_order_mancala(int side, int** moves, int count, int depth);
 void search_unplay(int side, int* move);
 void search_sweep();
 int search_evaluate(int side);
+
+// ---- The exact model ---------------------------------------------------------------
+// The game's own rules on a stack of frames: each frame a Board (core's
+// operations play it exactly as the game does, the must-feed test, the grand
+// slam and the ends included), whether the game has ended there, and under
+// Oware where the line's last capture was. A move is a reference to a slot
+// holding a game pit number (0..11). The stack pointer and the move lists
+// are the first model's (search_top, move_slots, move_lists).
+struct ExactFrame {
+    Board board;
+    int8_t over;         // 1 once the game has ended in this frame
+    int8_t quiet_from;   // the frame after the line's last capture; 0 for none
+};
+extern ExactFrame exact_frames[SEARCH_FRAMES];
+
+// Frame 0 from the game (its position, rule set and repetition record).
+void setup_exact_board();
+void exact_push();
+// The legal pits of side in the current frame; null (and a count of 0) once
+// the game has ended there.
+int** exact_generate(int side, int& count);
+int exact_play(int side, int* move);
+// Orders only with 3 or more moves to search: nearer the leaves its trial
+// plays cost more than the cut-offs they bring.
+void exact_order(int side, int** moves, int count, int depth);
+void exact_cutoff(int side, int* move);
+int exact_evaluate(int side);
 
 // ---- The game-tree search ---------------------------------------------------------
 // The operations the search is handed; moves are opaque references to ints.
@@ -69,8 +98,14 @@ struct SearchCallbacks {
     void (*unplay)(int side, int* move);
     int (*evaluate)(int side);                 // the value for side
     // Optional (null keeps the list order): reorders a generated list of
-    // side's moves before the pruned search tries them below the root.
-    void (*order)(int side, int** moves, int count);
+    // side's moves before the pruned search tries them below the root, with
+    // depth more moves to search after the position they are replies in
+    // (at least 2).
+    void (*order)(int side, int** moves, int count, int depth);
+    // Optional: told of each reply of side that settles its position in the
+    // pruned search (its siblings are not searched), so that order can try
+    // it first the next time.
+    void (*cutoff)(int side, int* move);
 };
 
 // Every value a search can give lies strictly between these two: one above
@@ -91,12 +126,23 @@ int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
 // The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
 SearchCallbacks search_model_operations(int rules);
+// The exact model's operations.
+SearchCallbacks exact_model_operations();
 // The game's search: the model's operations of the current rule set, pruned.
 int* run_search(int side, int depth);
+// The root as search_best_move, but ties keep the first best move and rand()
+// is never drawn (the hint).
+int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth);
 
 // ---- The computer's turn ------------------------------------------------------------
+// 1 when the game's rule set and level play the exact model: every level of
+// Oware and Kalah, and Awari and Mancala above LEVEL_FIRST_MODEL_MAX.
+int uses_exact_model(int rules, int level);
 int choose_column();
 // The column the computer plays for the side to move, searched at the game's
-// level without a pause and without playing it: the hint shows it too.
+// level without a pause and without playing it.
 int computer_column();
+// The hint: the first best column for the side to move, the exact model
+// searched LEVEL_MAX deep, without drawing rand().
+int hint_column();
 int computer_turn();

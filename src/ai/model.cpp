@@ -4,6 +4,7 @@
 #include "ai/ai.h"
 
 #include "core/core.h"
+#include "order.h"
 
 #include <cstring>
 
@@ -178,20 +179,7 @@ template <typename Key>
 void order_by(int side, int** moves, int count, Key key)
 {
     const SearchFrame& f = search_frames[search_top];
-    int pits[6], keys[6];
-    for (int k = 0; k < count; k++) {
-        const int m = *moves[k];
-        const int v = key(f.row[side], f.row[side ^ 1], m);
-        int j = k;
-        for (; j > 0 && keys[j - 1] < v; j--) {
-            keys[j] = keys[j - 1];
-            pits[j] = pits[j - 1];
-        }
-        keys[j] = v;
-        pits[j] = m;
-    }
-    for (int k = 0; k < count; k++)
-        *moves[k] = pits[k];
+    order_moves(moves, count, [&](int m) { return key(f.row[side], f.row[side ^ 1], m); });
 }
 
 }  // namespace
@@ -200,7 +188,7 @@ void order_by(int side, int** moves, int count, Key key)
 // pits long: the mover's indexes m - 1..0 (steps 1..m), the opponent's 5..0
 // (steps m + 1..m + 6), the mover's 5..m + 1. The last stone falls at step
 // ((n - 1) mod 11) + 1, and every pit up to it gets one stone per lap begun.
-void search_order_awari(int side, int** moves, int count)
+void search_order_awari(int side, int** moves, int count, int)
 {
     order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
         const int n = own[m];
@@ -226,7 +214,7 @@ void search_order_awari(int side, int** moves, int count)
 // m - 1..0 (steps 1..m), its store (m + 1), the opponent's 5..0 (m + 2..
 // m + 7), the mover's 5..m (m + 8..13). Only a sowing short of a lap can
 // leave a single stone in an own pit that was empty.
-void search_order_mancala(int side, int** moves, int count)
+void search_order_mancala(int side, int** moves, int count, int)
 {
     order_by(side, moves, count, [](const int8_t* own, const int8_t* opp, int m) {
         const int n = own[m];
@@ -293,7 +281,7 @@ int search_evaluate(int side)
 // stops the build here until it is filled in too.
 SearchCallbacks search_model_operations(int rules)
 {
-    static_assert(sizeof(SearchCallbacks) == 7 * sizeof(void (*)()),
+    static_assert(sizeof(SearchCallbacks) == 8 * sizeof(void (*)()),
                   "SearchCallbacks has changed: fill every operation below");
     const bool awari = rules == RULES_AWARI;
     SearchCallbacks ops{};
@@ -304,5 +292,6 @@ SearchCallbacks search_model_operations(int rules)
     ops.unplay = search_unplay;
     ops.evaluate = search_evaluate;
     ops.order = awari ? search_order_awari : search_order_mancala;
+    ops.cutoff = nullptr;
     return ops;
 }

@@ -66,7 +66,7 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta)
     // Ordered only where the replies have replies of their own: at the last
     // ply the ordering costs more than the cut-offs it brings.
     if (ops.order && depth > 1)
-        ops.order(next, moves, count);
+        ops.order(next, moves, count, depth);
     const bool again = next == side;
     int low = again ? alpha : -beta;
     const int high = again ? beta : -alpha;
@@ -75,8 +75,11 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta)
         const int v = alphabeta(next, moves[k], depth - 1, low, high);
         if (v > best) {
             best = v;
-            if (best >= high)
+            if (best >= high) {
+                if (ops.cutoff)
+                    ops.cutoff(next, moves[k]);
                 break;
+            }
             if (best > low)
                 low = best;
         }
@@ -92,7 +95,7 @@ namespace {
 // the first move gets the full window and every later one (best - 1, +inf):
 // a value at or above the best so far comes back exact, a lower one is
 // proven lower, so the ties, the draws and the choice are the full width's.
-int* best_move(const SearchCallbacks* callbacks, int side, int depth, bool pruned)
+int* best_move(const SearchCallbacks* callbacks, int side, int depth, bool pruned, bool draw = true)
 {
     // The recursion stops only at depth 0 and uses one frame per ply, so a
     // depth outside 1..SEARCH_DEPTH_MAX is brought inside it.
@@ -114,7 +117,7 @@ int* best_move(const SearchCallbacks* callbacks, int side, int depth, bool prune
         if (k == 0 || v > best) {
             chosen = moves[k];
             best = v;
-        } else if (v == best && (rand() & 1)) {
+        } else if (draw && v == best && (rand() & 1)) {
             chosen = moves[k];
         }
     }
@@ -126,6 +129,11 @@ int* best_move(const SearchCallbacks* callbacks, int side, int depth, bool prune
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth)
 {
     return best_move(callbacks, side, depth, true);
+}
+
+int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth)
+{
+    return best_move(callbacks, side, depth, true, false);
 }
 
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth)

@@ -12,6 +12,27 @@ int* run_search(int side, int depth)
     return search_best_move(&ops, side, depth);
 }
 
+int uses_exact_model(int rules, int level)
+{
+    return rules == RULES_OWARE || rules == RULES_KALAH || level > LEVEL_FIRST_MODEL_MAX;
+}
+
+namespace {
+
+// The exact model's choice for the side to move, as a screen column.
+int exact_column(int depth, bool first_best)
+{
+    setup_exact_board();
+    const SearchCallbacks ops = exact_model_operations();
+    const int* move = first_best ? search_first_best_move(&ops, game.to_move, depth)
+                                 : search_best_move(&ops, game.to_move, depth);
+    if (!move)
+        return 0;   // no legal pit; computer_turn never asks then
+    return game.to_move == SOUTH ? *move : facing_pit(*move);
+}
+
+}  // namespace
+
 // The screen column of the pit the search chooses for the side to move.
 int choose_column()
 {
@@ -29,6 +50,8 @@ int choose_column()
                 return c;
         return 0;
     }
+    if (uses_exact_model(game.game_rules, level))
+        return exact_column(level, false);
     setup_search_board();
     const int* move = run_search(game.to_move, level);
     if (!move)
@@ -37,8 +60,7 @@ int choose_column()
     return game.to_move == NORTH ? i : 5 - i;
 }
 
-// The model has no must-feed rule, so the game may refuse the search's
-// choice: the computer then plays the next column to the right that the game
+// The first model has no must-feed rule, so the game may refuse its choice: the computer then plays the next column to the right that the game
 // accepts. Some column is legal whenever a move can be played, so this ends
 // within six tries; the bound only guards against a board the rules and the
 // model disagree on.
@@ -51,6 +73,13 @@ int computer_column()
             return c;
     }
     return chosen;
+}
+
+int hint_column()
+{
+    if (!search_board_fits())
+        return computer_column();
+    return exact_column(LEVEL_MAX, true);
 }
 
 // 0 at once when there is nothing to play; otherwise searches, pauses for

@@ -30,13 +30,18 @@ void take_back()
         take_back_turn(game.cpu_side ^ 1);
 }
 
-// Hint, with the aids on: a human to move finds their cursor on the column
-// the computer would play for them.
+// Hint, with the aids on: a human to move finds their cursor on the best
+// column the game's deepest search finds for them, whatever the level; the
+// state line says "Thinking" while it searches.
 void show_hint()
 {
     if (is_cpu_turn() || no_legal_move())
         return;
-    game.cursor[game.to_move] = computer_column();
+    hint_thinking = 1;
+    draw_game();
+    flip();
+    game.cursor[game.to_move] = hint_column();
+    hint_thinking = 0;
     redraw_needed = 1;
 }
 }  // namespace

@@ -49,15 +49,21 @@ constexpr int MODE_HUMAN_VS_HUMAN = 1;
 constexpr int MODE_CPU_VS_CPU = 2;
 constexpr int RULES_AWARI = 0;
 constexpr int RULES_MANCALA = 1;
+constexpr int RULES_OWARE = 2;   // traditional Awari: the grand slam, feeding, repetition
+constexpr int RULES_KALAH = 3;   // traditional Mancala: no must-feed rule, an empty row ends
 
 constexpr int GAME_MODE_MIN = 0, GAME_MODE_MAX = 2, GAME_MODE_DEFAULT = 0;
-constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 1, GAME_RULES_DEFAULT = 0;
-constexpr int LEVEL_MIN = 1, LEVEL_MAX = 10, LEVEL_DEFAULT = 1;
+constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 3, GAME_RULES_DEFAULT = 0;
+constexpr int LEVEL_MIN = 1, LEVEL_MAX = 12, LEVEL_DEFAULT = 1;
+// Awari and Mancala up to this level keep the game's first computer; above
+// it, and at every level of Oware and Kalah, the computer searches the rules
+// as the game plays them.
+constexpr int LEVEL_FIRST_MODEL_MAX = 10;
 constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
 constexpr int PLAYER_AIDS_MIN = 0, PLAYER_AIDS_MAX = 1, PLAYER_AIDS_DEFAULT = 0;
 
-// The names shown for a game mode and a rule set; any value past the last
-// named one shows the last name.
+// The names shown for a game mode and a rule set; a mode outside its range
+// shows the last name, a rule set the nearest one.
 const char* game_mode_name(int mode);
 const char* game_rules_name(int rules);
 
@@ -94,8 +100,8 @@ struct GameContext {
     int32_t screenshot_requested;   // 1 when the menu asked for a screenshot
     int32_t screenshot_number;      // 0..9, number of the next screenshot file
     int32_t game_mode;              // 0 Human vs CPU, 1 Human vs Human, 2 CPU vs CPU
-    int32_t game_rules;             // 0 Awari, 1 Mancala
-    int32_t level;                  // 1..10, the computer's search depth
+    int32_t game_rules;             // 0 Awari, 1 Mancala, 2 Oware, 3 Kalah
+    int32_t level;                  // 1..12, the computer's search depth
     int32_t game_over;              // GAME_PLAYING, GAME_OVER or GAME_RESIGNATION_ASKED
     int32_t init_stones;            // 4..8 stones per pit at a new game
     uint32_t white;                 // pixel value of (255, 255, 255)
@@ -142,6 +148,61 @@ void request_resign();
 // ---- Sowing and capture --------------------------------------------------------------
 int play_cursor_move();
 void request_move();
+
+// ---- Positions as the rules play them -------------------------------------------------
+// The game's rules over a small position of their own, for the computer's
+// search: the same legality, sowing, capture and ends as the game's own
+// operations (they share one implementation), nothing shown.
+struct Board {
+    int8_t pits[PIT_COUNT];
+    int8_t store[2];
+    int8_t to_move;
+    int8_t rules;   // RULES_AWARI .. RULES_KALAH
+};
+// The game's position and rule set.
+Board board_of_game();
+int board_legal_pit(const Board& b, int p);
+// Plays legal pit p for b.to_move and passes the turn, or keeps it after a
+// Mancala or Kalah extra turn; 1 when the move captured.
+int board_play(Board& b, int p);
+// 1 when the game ends at b without the record's help: no legal pit for the
+// side to move, under Oware a store with more than half of all stones, under
+// Kalah an empty row.
+int board_ended(const Board& b);
+// Each row's stones into its owner's store, the pits emptied.
+void board_tally(Board& b);
+
+// ---- Repetition (Oware) ----------------------------------------------------------------
+// Under Oware a position (the twelve pits and the side to move) that comes
+// for the third time ends the game, the start counting as its first. Only
+// positions since the last capture can come again: the record keeps every
+// position of the game in order (the start, then one after each move) and
+// where the last capture left it, so that taking a move back only has to
+// put its two marks back. Indexes count from the game's start; a record
+// that fills up drops what lies before the last capture. A game of more
+// than REPETITION_POSITIONS moves without a capture stops recording.
+constexpr int REPETITION_POSITIONS = 1024;
+struct SeenPosition {
+    int8_t pits[PIT_COUNT];
+    int8_t to_move;
+};
+struct RepetitionRecord {
+    int32_t dropped;   // positions dropped from the front when the record filled up
+    int32_t first;     // index of the first position since the last capture
+    int32_t end;       // one past the newest position
+    SeenPosition seen[REPETITION_POSITIONS];   // position i at seen[i - dropped]
+};
+extern RepetitionRecord repetitions;
+// Starts the record at the game's position (new_game does this); outside
+// Oware the record stays empty.
+void forget_positions();
+// Adds the game's position after a move; after_capture starts the positions
+// that can come again anew (play_cursor_move does this).
+void record_position(int after_capture);
+// How often the position has come since the last capture (0 outside Oware).
+int times_seen(const int8_t pits[PIT_COUNT], int to_move);
+// The game's current position, counted.
+int times_seen_now();
 
 // ---- The moves of the game ----------------------------------------------------------------
 // Every move played is remembered, whether the aids are on or not, so that

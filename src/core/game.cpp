@@ -16,7 +16,8 @@ const char* game_mode_name(int mode)
 
 const char* game_rules_name(int rules)
 {
-    return rules == RULES_AWARI ? "Awari" : "Mancala";
+    static const char* const names[] = {"Awari", "Mancala", "Oware", "Kalah"};
+    return names[rules < RULES_AWARI ? RULES_AWARI : rules > RULES_KALAH ? RULES_KALAH : rules];
 }
 
 void new_game()
@@ -29,6 +30,7 @@ void new_game()
     for (int p = 0; p < PIT_COUNT; ++p)
         game.pits[p] = game.init_stones;
     forget_moves();
+    forget_positions();
 }
 
 int is_cpu_turn()

@@ -1,5 +1,6 @@
 // The moves of the game: the last one, and a fixed ring of the positions
-// before each move, from which moves are taken back.
+// before each move (with the repetition record's marks), from which moves
+// are taken back.
 #include "core/core.h"
 
 LastMove last_move = {-1, 0};
@@ -13,6 +14,8 @@ struct MoveRecord {
     int32_t to_move;   // the side that played the move
     int32_t game_over;
     LastMove last;
+    int32_t positions_first;   // the repetition record's marks
+    int32_t positions_end;
 };
 
 MoveRecord history[HISTORY_MOVES];
@@ -43,6 +46,8 @@ void copy_record(MoveRecord& r, bool into_game)
     copy(r.game_over, game.game_over);
     copy(r.last.pit, last_move.pit);
     copy(r.last.extra_turn, last_move.extra_turn);
+    copy(r.positions_first, repetitions.first);
+    copy(r.positions_end, repetitions.end);
 }
 
 // Drops the newest `count` records and puts the game back as the oldest of
@@ -52,6 +57,12 @@ void restore(int count)
     next = slot_back(count - 1);
     remembered -= count;
     copy_record(history[next], true);
+    // Positions the full record has dropped are gone: the record then keeps
+    // what it still holds.
+    if (repetitions.first < repetitions.dropped)
+        repetitions.first = repetitions.dropped;
+    if (repetitions.end < repetitions.first)
+        repetitions.end = repetitions.first;
     redraw_needed = 1;
 }
 }  // namespace

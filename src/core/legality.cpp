@@ -1,48 +1,27 @@
 // Which pits the side to move may play (with the must-feed rule), when the
-// game is over, the final tally and resignation. Both rule sets share these.
+// game is over, the final tally and resignation, for every rule set.
 #include "core/core.h"
+#include "rules.h"
 
 namespace {
-
 GameHook finish_redraw = nullptr;
-
-int row_sum(int side)
-{
-    int sum = 0;
-    for (int p = row_start(side); p < row_start(side) + COLUMNS; ++p)
-        sum += game.pits[p];
-    return sum;
-}
-
 }  // namespace
 
-// A non-empty pit is legal while the opponent has stones. Once the opponent's
-// row is empty the pit must feed it, and the test for that is only where a
-// plain one-per-pit sowing would end, (p + n) mod 12: it ignores the pit that
-// Awari skips on a lap, the store that Mancala passes, and any stones that
-// reach the opponent before the last one.
 int is_legal_pit(int p)
 {
-    if (p < 0 || p >= PIT_COUNT)
-        return 0;
-    const int n = game.pits[p];
-    if (n <= 0)
-        return 0;
-    const int opponent = game.to_move ^ 1;
-    for (int q = row_start(opponent); q < row_start(opponent) + COLUMNS; ++q)
-        if (game.pits[q] != 0)
-            return 1;
-    return pit_in_row(opponent, (p + n) % PIT_COUNT);
+    return rules::legal_pit(game.pits, game.game_rules, game.to_move, p);
 }
 
+// Besides the side to move having no legal pit, the ends the rule set has:
+// under Oware more than half of the stones in one store or a third
+// repetition, under Kalah an empty row.
 int no_legal_move()
 {
     if (game.game_over != GAME_PLAYING)
         return 1;
-    for (int c = 0; c < COLUMNS; ++c)
-        if (is_legal_pit(column_to_pit(c)))
-            return 0;
-    return 1;
+    if (rules::position_ended(game.pits, game.store, game.game_rules, game.to_move))
+        return 1;
+    return game.game_rules == RULES_OWARE && times_seen_now() >= 3;
 }
 
 // Each row's stones go to its owner's store, whether one row is empty (the
@@ -50,8 +29,8 @@ int no_legal_move()
 // pits keep their stones: the board goes on showing them.
 void final_tally()
 {
-    game.store[SOUTH] += row_sum(SOUTH);
-    game.store[NORTH] += row_sum(NORTH);
+    game.store[SOUTH] += rules::row_sum(game.pits, SOUTH);
+    game.store[NORTH] += rules::row_sum(game.pits, NORTH);
 }
 
 void set_finish_redraw(GameHook redraw)

@@ -1,6 +1,7 @@
-// Playing one move on the real board: sowing and capture under the Awari and
-// the Mancala rules, each stone and each capture an animation step.
+// Playing one move on the real board: sowing and capture under the rule set,
+// each stone and each capture an animation step.
 #include "core/core.h"
+#include "rules.h"
 
 namespace {
 
@@ -10,77 +11,6 @@ void step()
 {
     if (current_step)
         current_step();
-}
-
-// Awari: the stores lie outside the path and the origin pit is skipped on a
-// lap. A last stone that makes 2 or 3 in the opponent's row captures that pit
-// and, walking back, every pit before it that holds 2 or 3, up to the whole row.
-void sow_awari(int origin, int hand)
-{
-    const int mover = game.to_move;
-    int next = (origin + 1) % PIT_COUNT;
-    int last = next;
-    while (hand > 0) {
-        ++game.pits[next];
-        --hand;
-        step();
-        if (hand == 0) {
-            last = next;
-            break;
-        }
-        next = (next + 1) % PIT_COUNT;
-        if (next == origin)
-            next = (origin + 1) % PIT_COUNT;
-    }
-    // The walk never wraps from pit 0 to pit 11: both rows start at their
-    // lowest pit, so leaving the row below it ends the walk.
-    while (pit_in_row(mover ^ 1, last) && (game.pits[last] == 2 || game.pits[last] == 3)) {
-        game.store[mover] += game.pits[last];
-        game.pits[last] = 0;
-        step();
-        --last;
-    }
-    game.to_move = mover ^ 1;
-}
-
-// Mancala: the mover's store lies just before the opponent's row (before pit 6
-// for South, before pit 0 for North); the opponent's store is never passed and
-// the origin pit is not skipped. A stone dropped into the store is shown with
-// the next step, so a move that ends there has no step of its own for it.
-void sow_mancala(int origin, int hand)
-{
-    const int mover = game.to_move;
-    const int after_store = mover == SOUTH ? COLUMNS : 0;
-    int next = (origin + 1) % PIT_COUNT;
-    int last = -1;   // stays -1 when the last stone falls into the store
-    while (hand > 0) {
-        if (next == after_store) {
-            ++game.store[mover];
-            if (--hand == 0)
-                break;
-        }
-        ++game.pits[next];
-        --hand;
-        step();
-        if (hand == 0) {
-            last = next;
-            break;
-        }
-        next = (next + 1) % PIT_COUNT;
-    }
-    if (last < 0)
-        return;   // ended in the store: the same side moves again
-    const int opposite = facing_pit(last);
-    const int k = game.pits[opposite];
-    if (pit_in_row(mover, last) && game.pits[last] == 1 && k > 0) {
-        game.pits[last] = 0;
-        game.store[mover] += 1;
-        step();
-        game.pits[opposite] = 0;
-        game.store[mover] += k;
-        step();
-    }
-    game.to_move = mover ^ 1;
 }
 
 }  // namespace
@@ -99,13 +29,10 @@ int play_cursor_move()
         return 0;
     remember_move(p);
     const int mover = game.to_move;
-    const int hand = game.pits[p];
-    game.pits[p] = 0;
-    if (game.game_rules == RULES_AWARI)
-        sow_awari(p, hand);
-    else
-        sow_mancala(p, hand);
+    int captured = 0;
+    game.to_move = rules::play_pit(game.pits, game.store, game.game_rules, mover, p, captured, step);
     last_move.extra_turn = game.to_move == mover;
+    record_position(captured);
     return 1;
 }
 

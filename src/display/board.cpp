@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+int hint_thinking = 0;
+
 namespace {
 // The outline: a box from the pixel row above the top row of pits to the one
 // below the bottom row, and from the pits' left edge to the column right of
@@ -121,6 +123,8 @@ void draw_status()
         draw_text(10, 20, "GAME OVER !", map_rgb(colour::YELLOW));
     else if (is_cpu_turn())
         draw_text(10, 20, "CPU Thinking", map_rgb(colour::WHITE));
+    else if (hint_thinking)
+        draw_text(10, 20, "Thinking", map_rgb(colour::WHITE));
     else if (player_aids && last_move.extra_turn)
         draw_text(10, 20, "Extra turn", map_rgb(colour::YELLOW));
 

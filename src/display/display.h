@@ -96,6 +96,8 @@ void draw_arrow(int x, int y, int kind);
 void draw_board();
 void draw_status();
 void draw_game();
+// 1 while the hint searches: the state line then reads "Thinking".
+extern int hint_thinking;
 
 // ---- Screenshot -------------------------------------------------------------------------
 // The screenshot ring: the next number goes round 0 to SCREENSHOT_COUNT - 1,

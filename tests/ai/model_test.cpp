@@ -384,7 +384,7 @@ TEST(SearchModel, OrderingRanksMovesByWhatPlayingThemGains)
                 rating[m] = {next == side, gain - sown_in_store, 0};
             }
         }
-        (rules == RULES_AWARI ? search_order_awari : search_order_mancala)(side, moves, count);
+        (rules == RULES_AWARI ? search_order_awari : search_order_mancala)(side, moves, count, 2);
         ordered_lists++;
         SCOPED_TRACE("trial " + std::to_string(trial));
         std::vector<int> ordered;
@@ -465,6 +465,104 @@ TEST(SearchModel, PlaysEveryMoveAsTheGameDoes)
         }
     }
     EXPECT_GT(compared, 5000);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The exact model ------------------------------------------------------------------
+
+void no_step() {}
+
+// A random game of the rule set from a new game (or, under Oware, from a
+// sparse board, where positions come again), played for up to `moves` moves.
+void random_game(std::mt19937& random, int rules, int moves)
+{
+    game = GameContext{};
+    game.game_rules = rules;
+    game.init_stones = 4 + static_cast<int>(random() % 5);
+    new_game();
+    if (rules == RULES_OWARE && random() % 2) {
+        for (int& pit : game.pits)
+            pit = 0;
+        for (int k = 0, stones = 2 + static_cast<int>(random() % 5); k < stones; k++)
+            game.pits[random() % PIT_COUNT]++;
+        forget_positions();
+    }
+    for (int k = 0; k < moves && !no_legal_move(); k++) {
+        do
+            game.cursor[game.to_move] = static_cast<int>(random() % COLUMNS);
+        while (!play_cursor_move());
+    }
+}
+
+// Lines played in the exact model and in the game side by side, from
+// positions of random games of every rule set: after every move the model's
+// moves are the game's legal pits (in the first model's order), its end is
+// the game's (the third repetition by the record and by the line itself
+// included), and at an end its value is the game's own tally. The model's
+// frames hold the position with the game's stores.
+TEST(ExactModel, PlaysEveryLineAsTheGame)
+{
+    set_animation_step(no_step);
+    std::mt19937 random(2626);
+    int ends = 0, repetitions_found = 0;
+    for (int trial = 0; trial < 8000 && !HasFailure(); trial++) {
+        const int rules = trial % 4;
+        random_game(random, rules, static_cast<int>(random() % 60));
+        if (no_legal_move())
+            continue;
+        setup_exact_board();
+        // The model reads the record as the search found it; the game's
+        // moves below add to it.
+        static RepetitionRecord at_setup, live;
+        at_setup = repetitions;
+        int played = 0;
+        for (int ply = 0; ply < SEARCH_DEPTH_MAX; ply++) {
+            const std::string where = "trial " + std::to_string(trial) + ", ply " + std::to_string(ply);
+            int count = 0;
+            int** moves = exact_generate(game.to_move, count);
+            std::vector<int> legal;
+            if (!no_legal_move())
+                for (int k = 0; k < 6; k++) {
+                    const int pit = row_start(game.to_move) + COLUMNS - 1 - k;
+                    if (is_legal_pit(pit))
+                        legal.push_back(pit);
+                }
+            std::vector<int> generated;
+            for (int k = 0; k < count; k++)
+                generated.push_back(*moves[k]);
+            ASSERT_EQ(generated, legal) << where;
+            if (legal.empty()) {
+                ends++;
+                repetitions_found += rules == RULES_OWARE && times_seen_now() >= 3;
+                // The value at the end: the game's tally.
+                final_tally();
+                EXPECT_EQ(exact_evaluate(SOUTH), game.store[SOUTH] - game.store[NORTH]) << where;
+                break;
+            }
+            const int pit = legal[random() % legal.size()];
+            int slot = pit;
+            exact_push();
+            live = repetitions;
+            repetitions = at_setup;
+            const int next = exact_play(game.to_move, &slot);
+            repetitions = live;
+            game.cursor[game.to_move] = game.to_move == SOUTH ? pit : facing_pit(pit);
+            ASSERT_EQ(play_cursor_move(), 1);
+            played++;
+            EXPECT_EQ(next, game.to_move) << where;
+            const Board& b = exact_frames[search_top].board;
+            for (int p = 0; p < PIT_COUNT; p++)
+                ASSERT_EQ(b.pits[p], game.pits[p]) << where << ", pit " << p;
+            EXPECT_EQ(b.store[SOUTH], game.store[SOUTH]) << where;
+            EXPECT_EQ(b.store[NORTH], game.store[NORTH]) << where;
+        }
+    }
+    set_animation_step(nullptr);
+    EXPECT_GT(ends, 1000);
+    EXPECT_GT(repetitions_found, 50);
 }
 
 }  // namespace

@@ -190,6 +190,97 @@ TEST(PrunedSearch, ChoosesAsTheFullWidthSearchWithTheSameDraws)
     EXPECT_GT(deep_cases, 200);
 }
 
+// The exact model: from positions of random games of every rule set, the
+// pruned search chooses as its own full-width search with the same draws;
+// the hint's root (no draws) takes the first move of the full width's best
+// value; every move either gives is legal in the game.
+long exact_plays = 0;
+int counted_exact_play(int side, int* move)
+{
+    exact_plays++;
+    return exact_play(side, move);
+}
+
+TEST(ExactSearch, ChoosesAsItsFullWidthSearch)
+{
+    set_animation_step(no_step);
+    SearchCallbacks ops = exact_model_operations();
+    ops.play = counted_exact_play;
+    SearchCallbacks unordered = ops;
+    unordered.order = nullptr;
+    const long budget = 30000;
+    std::mt19937 random(26);
+    int cases = 0, cases_with_draws = 0, first_best_cases = 0;
+    for (int trial = 0; trial < 1200 && !HasFailure(); trial++) {
+        game = GameContext{};
+        game.game_rules = trial % 4;
+        game.init_stones = 4 + static_cast<int>(random() % 5);
+        new_game();
+        const int moves = static_cast<int>(random() % 80);
+        for (int k = 0; k < moves && !no_legal_move(); k++) {
+            do
+                game.cursor[game.to_move] = static_cast<int>(random() % COLUMNS);
+            while (!play_cursor_move());
+        }
+        if (no_legal_move())
+            continue;
+        const std::string where = "trial " + std::to_string(trial) + ", rules " + std::to_string(game.game_rules);
+        for (int depth = 1; depth <= LEVEL_MAX; depth++) {
+            const unsigned seed = static_cast<unsigned>(trial * 16 + depth);
+            srand(seed);
+            const int first_draw = rand();
+            int chosen[2], next_draw[2];
+            long plays[2];
+            const NamedRoot* r = roots;
+            for (int k = 0; k < 2; k++) {
+                setup_exact_board();
+                srand(seed);
+                exact_plays = 0;
+                const int* move = r[k].root(&ops, game.to_move, depth);
+                chosen[k] = index_of(move);
+                next_draw[k] = rand();
+                plays[k] = exact_plays;
+                EXPECT_TRUE(is_legal_pit(chosen[k])) << where << ", depth " << depth;
+                EXPECT_EQ(search_top, 0);
+            }
+            EXPECT_EQ(chosen[1], chosen[0]) << where << ", depth " << depth;
+            EXPECT_EQ(next_draw[1], next_draw[0]) << where << ", depth " << depth;
+            cases++;
+            cases_with_draws += next_draw[0] != first_draw;
+            // The first best move: the full width's choice with no ties
+            // broken, which rand() replaces only when drawn odd.
+            if (plays[0] * 3 < budget) {
+                setup_exact_board();
+                srand(seed);
+                const int first = index_of(search_first_best_move(&ops, game.to_move, depth));
+                EXPECT_EQ(rand(), first_draw) << "the first best draws nothing";
+                // Each root move's full-width value (negamax runs on the
+                // operations a root stored last), the first of the best kept.
+                setup_exact_board();
+                full_width_best_move(&unordered, game.to_move, 1);
+                int count = 0;
+                int** list = exact_generate(game.to_move, count);
+                int values_first = -1, best = SEARCH_VALUE_MIN;
+                for (int k = 0; k < count; k++) {
+                    const int v = negamax(game.to_move, list[k], depth - 1);
+                    if (v > best) {
+                        best = v;
+                        values_first = *list[k];
+                    }
+                }
+                EXPECT_EQ(first, values_first) << where << ", depth " << depth;
+                first_best_cases++;
+            }
+            if (plays[0] * 5 > budget)
+                break;
+        }
+    }
+    set_animation_step(nullptr);
+    EXPECT_GT(cases, 5000);
+    EXPECT_GT(cases_with_draws, 500);
+    EXPECT_GT(first_best_cases, 3000);
+}
+
 // The pruned value of a move is exact inside its window and a bound on the
 // exact (full-width) value outside it, from random windows around it.
 TEST(PrunedSearch, ValuesAreExactInsideTheWindowAndBoundsOutside)
@@ -334,7 +425,7 @@ int line_evaluate(int) { return 0; }
 TEST(Search, DepthAboveTheFramesIsCutToTwenty)
 {
     const SearchCallbacks line = {line_push, line_pop,      line_generate, line_play,
-                                  line_unplay, line_evaluate, nullptr};
+                                  line_unplay, line_evaluate, nullptr, nullptr};
     struct Case {
         int depth;
         int plies;
@@ -376,7 +467,7 @@ void leaf_unplay(int, int*) {}
 int leaf_evaluate(int) { return leaf_values[leaf_played]; }
 
 const SearchCallbacks leaf_tree = {leaf_nothing, leaf_nothing,  leaf_generate, leaf_play,
-                                   leaf_unplay,  leaf_evaluate, nullptr};
+                                   leaf_unplay,  leaf_evaluate, nullptr, nullptr};
 
 // The choice the root must make for the given values, with the draws that
 // the generator will give from seed: the first move outright, a better one

@@ -403,11 +403,12 @@ TEST_F(PlayerAids, TakeBackActsOnlyWhereAHumanPlaysAndWithTheAidsOn)
     }
 }
 
-// SELECT puts the cursor of the human to move on the computer's column for
-// it, found by the computer's own search at the game's level, with its
-// draws of rand and without its pause; nothing when the computer is to move,
-// once the game is over, or with the aids off.
-TEST_F(PlayerAids, HintPutsTheCursorOnTheComputersColumn)
+// SELECT puts the cursor of the human to move on the first best column of
+// the deepest exact search, whatever the game's level, without drawing rand
+// and without the computer's pause; nothing when the computer is to move,
+// once the game is over, or with the aids off. The same position gives the
+// same hint at every level.
+TEST_F(PlayerAids, HintPutsTheCursorOnTheBestColumn)
 {
     struct Case {
         const char* what;
@@ -418,11 +419,17 @@ TEST_F(PlayerAids, HintPutsTheCursorOnTheComputersColumn)
         {"Human vs Human, North", MODE_HUMAN_VS_HUMAN, RULES_MANCALA, 7, NORTH, 0, 1, true},
         {"Human vs CPU, the human", MODE_HUMAN_VS_CPU, RULES_AWARI, 10, SOUTH, 0, 1, true},
         {"Human vs CPU, level 1", MODE_HUMAN_VS_CPU, RULES_MANCALA, 1, SOUTH, 0, 1, true},
+        {"Human vs CPU, level 12", MODE_HUMAN_VS_CPU, RULES_MANCALA, 12, SOUTH, 0, 1, true},
+        {"Oware", MODE_HUMAN_VS_HUMAN, RULES_OWARE, 2, SOUTH, 0, 1, true},
+        {"Kalah", MODE_HUMAN_VS_HUMAN, RULES_KALAH, 2, NORTH, 0, 1, true},
         {"CPU vs CPU, over", MODE_CPU_VS_CPU, RULES_AWARI, 3, SOUTH, 1, 1, false},
         {"game over", MODE_HUMAN_VS_HUMAN, RULES_AWARI, 3, SOUTH, 1, 1, false},
         {"aids off", MODE_HUMAN_VS_HUMAN, RULES_AWARI, 3, SOUTH, 0, 0, false},
     };
     const Pits pits = {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2};
+    int hinted[4][2];   // the hint by rule set and side, from the first case that has it
+    for (auto& row : hinted)
+        row[0] = row[1] = -1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         set_position({c.rules, c.to_move, c.game_over, pits, {0, 0}});
@@ -431,8 +438,7 @@ TEST_F(PlayerAids, HintPutsTheCursorOnTheComputersColumn)
         game.cursor[SOUTH] = game.cursor[NORTH] = 2;
         player_aids = c.aids;
         srand(7);
-        const int expected = computer_column();
-        const int next_draw = rand();
+        const int first_draw = rand();
         srand(7);
         clock.sleeps.clear();
         push_press(GP2X_BUTTON_SELECT);
@@ -442,10 +448,17 @@ TEST_F(PlayerAids, HintPutsTheCursorOnTheComputersColumn)
         EXPECT_EQ(clock.count(CPU_PAUSE_US), 0);
         EXPECT_EQ(pits_now(), pits) << "nothing is played";
         EXPECT_EQ(game.to_move, c.to_move);
-        EXPECT_EQ(game.cursor[c.to_move], c.hints ? expected : 2);
         EXPECT_EQ(game.cursor[c.to_move ^ 1], 2);
+        EXPECT_EQ(rand(), first_draw) << "the hint draws nothing";
         if (c.hints) {
-            EXPECT_EQ(rand(), next_draw);
+            const int column = game.cursor[c.to_move];
+            EXPECT_TRUE(is_legal_pit(column_to_pit(column)));
+            int& first = hinted[c.rules][c.to_move];
+            if (first < 0)
+                first = column;
+            EXPECT_EQ(column, first) << "the level changes nothing";
+        } else {
+            EXPECT_EQ(game.cursor[c.to_move], 2);
         }
         push_button(GP2X_BUTTON_L, false);
         InputEvent input;
@@ -478,23 +491,28 @@ TEST_F(PlayerAids, NoHintWhileTheComputerIsToMove)
         game_loop_pass();
 }
 
-// A held SELECT hints once: the search, and its draws of rand, are not
-// repeated every 200 ms.
+// A held SELECT hints once: the search is not repeated every 200 ms, so a
+// cursor moved while it is held stays where it was put.
 TEST_F(PlayerAids, HeldSelectHintsOnce)
 {
-    game.game_mode = MODE_HUMAN_VS_HUMAN;   // the opening: every column ties at level 1
-    srand(3);
-    computer_column();
-    const int after_one = rand();
-    srand(3);
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
     clock.now_ms = 5000;
     clock.ms_per_reading = 1;
     clock.push_button_at(5001, GP2X_BUTTON_SELECT, true);
     clock.push_button_at(5900, GP2X_BUTTON_SELECT, false);
     clock.push_button_at(5950, GP2X_BUTTON_L, true);
+    int hinted = -1;
+    clock.on_reading = [&] {
+        if (clock.now_ms >= 5300 && hinted < 0) {
+            hinted = game.cursor[SOUTH];
+            game.cursor[SOUTH] = (hinted + 1) % COLUMNS;
+        }
+    };
     while (clock.now_ms < 5950 || pending_events() > 0)
         game_loop_pass();
-    EXPECT_EQ(rand(), after_one);
+    clock.on_reading = nullptr;
+    ASSERT_GE(hinted, 0);
+    EXPECT_EQ(game.cursor[SOUTH], (hinted + 1) % COLUMNS);
 }
 
 TEST_F(GameLoop, ScreenshotIsServedFirst)

@@ -22,12 +22,13 @@ TEST(MenuSteps, CountersWrapAtBothEnds)
         int expected;
         const char* what;
     } cases[] = {
-        {cycle_level, &menu_level, 10, +1, 1, "level 10 forward"},
-        {cycle_level, &menu_level, 1, -1, 10, "level 1 back"},
+        {cycle_level, &menu_level, 12, +1, 1, "level 12 forward"},
+        {cycle_level, &menu_level, 1, -1, 12, "level 1 back"},
+        {cycle_level, &menu_level, 10, +1, 11, "level 10 forward"},
         {cycle_level, &menu_level, 5, 0, 4, "level 5 with B"},
         {cycle_level, &menu_level, 9, +1, 10, "level 9 forward"},
         {cycle_level, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
-        {cycle_level, &menu_level, 0, -1, 10, "level 0 from the file, back"},
+        {cycle_level, &menu_level, 0, -1, 12, "level 0 from the file, back"},
         {cycle_level, &menu_level, 37, -1, 36, "level 37 from the file, back"},
         {cycle_init_stones, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
         {cycle_init_stones, &menu_init_stones, 4, -1, 8, "stones 4 back"},
@@ -69,10 +70,13 @@ TEST(MenuSteps, GameModeCyclesBothWays)
 
 TEST(MenuSteps, TogglesAndOutOfRangeBecomesTheFirstValue)
 {
-    for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
+    // The rules step Awari, Mancala, Oware, Kalah and back to Awari.
+    for (auto [start, expected] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 0}, {-1, 0}}) {
         menu_game_rules = start;
         toggle_game_rules();
         EXPECT_EQ(menu_game_rules, expected) << "rules " << start;
+    }
+    for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
         menu_player_aids = start;
         toggle_player_aids();
         EXPECT_EQ(menu_player_aids, expected) << "aids " << start;
@@ -268,7 +272,7 @@ TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
 
 TEST_F(MenuButtons, MenuAppliesNewLevelToTheGameUnderWay)
 {
-    game.level = 10;
+    game.level = 12;
     run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU}, false);
     EXPECT_EQ(game.level, 1);
     EXPECT_FALSE(game_restarted());
@@ -484,13 +488,17 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
             }
         }
     }
-    // Out-of-range modes and rules are named as the last of each.
+    // Every rule set by its name; out-of-range modes and rules are named as
+    // the nearest of each.
+    for (auto [rules, name] : {std::pair{2, "Oware"}, {3, "Kalah"}, {9, "Kalah"}, {-1, "Awari"}}) {
+        menu_game_rules = rules;
+        draw_menu();
+        EXPECT_TRUE(text_drawn(130, 25, name, grey)) << rules;
+    }
     menu_game_mode = 7;
-    menu_game_rules = -1;
     menu_player_aids = 0;
     draw_menu();
     EXPECT_TRUE(text_drawn(130, 15, "CPU vs CPU", grey));
-    EXPECT_TRUE(text_drawn(130, 25, "Mancala", grey));
     EXPECT_TRUE(text_drawn(130, 65, "Off", grey));
 }
 

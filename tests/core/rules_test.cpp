@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -80,6 +81,18 @@ const LegalityCase LEGALITY_CASES[] = {
     {"NorthLastStoneInPit0", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_11_1, {0, 0}}, 11, 1},
     {"NorthLastStoneInPit11", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_6_5, {0, 0}}, 6, 0},
     {"MancalaStoneForTheStorePassesTheTest", {RULES_MANCALA, SOUTH, 0, NORTH_EMPTY_5_1, {0, 0}}, 5, 1},
+    // Oware: a pit feeds when any of its stones reaches the opponent, that is
+    // when it holds more stones than the mover has pits after it.
+    {"OwareBigPileThatLapsFeeds", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0, 1},
+    {"OwareTwelveFromPit5Feeds", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_5_12, {0, 0}}, 5, 1},
+    {"OwareSouthOneShortOfNorth", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, 4, 0},
+    {"OwareSouthJustReachesNorth", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_4_2, {0, 0}}, 4, 1},
+    {"OwareNorthFiveFromPit6StayHome", {RULES_OWARE, NORTH, 0, SOUTH_EMPTY_6_5, {0, 0}}, 6, 0},
+    {"OwareNorthOneFromPit11Feeds", {RULES_OWARE, NORTH, 0, SOUTH_EMPTY_11_1, {0, 0}}, 11, 1},
+    {"OwareEmptyPit", {RULES_OWARE, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, 2, 0},
+    // Kalah has no must-feed rule.
+    {"KalahAnyStonesAreLegal", {RULES_KALAH, SOUTH, 0, NORTH_EMPTY_4_1, {0, 0}}, 4, 1},
+    {"KalahEmptyPit", {RULES_KALAH, SOUTH, 0, SOUTH_HOLE_2, {0, 0}}, 2, 0},
 };
 
 class Legality : public RulesTest, public ::testing::WithParamInterface<LegalityCase> {};
@@ -113,6 +126,21 @@ const GameOverCase GAME_OVER_CASES[] = {
     {"EmptyRowHasNoMove", {RULES_AWARI, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 1},
     {"NothingFeedsHasNoMove", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_3, {0, 0}}, 1},
     {"NorthFeedsFromItsLastColumn", {RULES_AWARI, NORTH, 0, NORTH_ONLY_FEEDS_FROM_6, {0, 0}}, 0},
+    // Oware: a big pile feeds where Awari's test refuses it.
+    {"AwariRefusesTheLappingPile", {RULES_AWARI, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 1},
+    {"OwareLappingPileGoesOn", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0},
+    {"OwareNothingFeeds", {RULES_OWARE, NORTH, 0, SOUTH_EMPTY_NORTH_3, {0, 0}}, 1},
+    // Oware: more than half of the 48 stones in one store ends the game.
+    {"OwareHalfGoesOn", {RULES_OWARE, SOUTH, 0, Pits(12, 2), {24, 0}}, 0},
+    {"OwareSouthHasMoreThanHalf", {RULES_OWARE, SOUTH, 0, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, {25, 0}}, 1},
+    {"OwareNorthHasMoreThanHalf", {RULES_OWARE, SOUTH, 0, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, {0, 25}}, 1},
+    {"AwariKnowsNoHalf", {RULES_AWARI, SOUTH, 0, {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1}, {25, 0}}, 0},
+    // Kalah: either row empty ends the game, whoever is to move.
+    {"KalahMoverHasStonesOpponentNone", {RULES_KALAH, SOUTH, 0, NORTH_EMPTY_4_2, {0, 0}}, 1},
+    {"KalahNorthToMoveSouthEmpty", {RULES_KALAH, NORTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 1},
+    {"KalahMoverEmpty", {RULES_KALAH, SOUTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 1},
+    {"AwariNorthFeedsSouth", {RULES_AWARI, NORTH, 0, SOUTH_EMPTY_NORTH_7, {0, 0}}, 0},
+    {"KalahBothRowsHoldStones", {RULES_KALAH, NORTH, 0, LONE_STONE_FAR, {0, 0}}, 0},
 };
 
 class GameOverTest : public RulesTest, public ::testing::WithParamInterface<GameOverCase> {};
@@ -244,6 +272,56 @@ TEST_F(RulesTest, NewGameDropsTheRequest)
     EXPECT_EQ(shown.finishes, 0);
 }
 
+// Oware: random games on sparse boards, with moves taken back now and then,
+// against a count kept here: the positions (pits and side to move) since
+// the last capture, the start included. The game ends exactly when the
+// position comes for the third time (or by its other ends), and taking a
+// move back gives the counts back.
+TEST_F(RulesTest, OwareEndsAtTheThirdRepetition)
+{
+    using Seen = std::pair<Pits, int>;
+    std::mt19937 random(26);
+    int third_times = 0, taken_back = 0;
+    for (int game_number = 0; game_number < 300 && !HasFailure(); ++game_number) {
+        Pits pits(PIT_COUNT, 0);
+        const int stones = 2 + static_cast<int>(random() % 5);
+        for (int k = 0; k < stones; ++k)
+            ++pits[random() % PIT_COUNT];
+        set_position({RULES_OWARE, static_cast<int>(random() % 2), 0, pits, {0, 0}});
+        std::vector<std::vector<Seen>> since_capture = {{{pits_now(), game.to_move}}};
+        for (int move = 0; move < 200; ++move) {
+            const Seen now = {pits_now(), game.to_move};
+            const auto& kept = since_capture.back();
+            const int times = static_cast<int>(std::count(kept.begin(), kept.end(), now));
+            ASSERT_EQ(times_seen_now(), times) << "game " << game_number << ", move " << move;
+            if (times >= 3) {
+                EXPECT_EQ(no_legal_move(), 1);
+                third_times++;
+                break;
+            }
+            if (no_legal_move())
+                break;
+            if (since_capture.size() > 1 && random() % 8 == 0) {
+                ASSERT_EQ(take_back_move(), 1);
+                since_capture.pop_back();
+                taken_back++;
+                continue;
+            }
+            const int before = stones_in_play() - game.store[SOUTH] - game.store[NORTH];
+            do
+                game.cursor[game.to_move] = static_cast<int>(random() % COLUMNS);
+            while (!play_cursor_move());
+            auto next = since_capture.back();
+            if (stones_in_play() - game.store[SOUTH] - game.store[NORTH] < before)
+                next.clear();
+            next.push_back({pits_now(), game.to_move});
+            since_capture.push_back(next);
+        }
+    }
+    EXPECT_GT(third_times, 50);
+    EXPECT_GT(taken_back, 200);
+}
+
 // ---- Sowing and capture ---------------------------------------------------------------
 
 enum MoveAction {
@@ -334,6 +412,25 @@ const MoveCase MOVE_CASES[] = {
      {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {5, 0}, NORTH, 0, 14},
     {"MancalaOpponentsStoreIsNotInThePath", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 1}, {0, 0}}, 3, PLAY, 1,
      {0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0}, {4, 0}, NORTH, 0, 11},
+    // Oware: Awari's sowing and capture, but a move that would take every
+    // stone of the opponent's row takes none.
+    {"OwareGrandSlamCapturesNothing", {RULES_OWARE, SOUTH, 0, {0, 0, 0, 0, 0, 6, 1, 1, 1, 1, 1, 1}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2}, {0, 0}, NORTH, 0, 6},
+    {"OwareCaptureLeavingAStoneIsTaken", {RULES_OWARE, SOUTH, 0, {0, 0, 0, 0, 0, 5, 1, 1, 1, 1, 1, 1}, {0, 0}}, 5, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {10, 0}, NORTH, 0, 10},
+    {"OwareNorthGrandSlam", {RULES_OWARE, NORTH, 0, {2, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 3}, {0, 0}}, 0, PLAY, 1,
+     {3, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {0, 0}, SOUTH, 0, 3},
+    {"OwareLappingPileSkipsItsPit", {RULES_OWARE, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0, PLAY, 1,
+     {0, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {0, 0}, NORTH, 0, 13},
+    // Kalah: Mancala's sowing, extra turn and capture.
+    {"KalahOpeningEndsInTheStore", {RULES_KALAH, SOUTH, 0, NEW_GAME, {0, 0}}, 2, PLAY, 1,
+     {4, 4, 0, 5, 5, 5, 4, 4, 4, 4, 4, 4}, {1, 0}, SOUTH, 0, 3},
+    {"KalahCaptureTakesLastAndOpposite", {RULES_KALAH, SOUTH, 0, {0, 2, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}, {0, 0}}, 1, PLAY, 1,
+     {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {6, 0}, NORTH, 0, 4},
+    {"KalahNoCaptureOppositeAnEmptyPit", {RULES_KALAH, NORTH, 0, {0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0}, {0, 0}}, 4, PLAY, 1,
+     {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0}, {0, 0}, SOUTH, 0, 2},
+    {"KalahPileThatFeedsNoOneIsPlayed", {RULES_KALAH, SOUTH, 0, NORTH_EMPTY_0_13, {0, 0}}, 0, PLAY, 1,
+     {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0}, {3, 0}, NORTH, 0, 14},
     {"MancalaSecondLapEndsInTheStore", {RULES_MANCALA, SOUTH, 0, {0, 0, 0, 0, 0, 14, 0, 0, 0, 0, 0, 0}, {0, 0}}, 5, PLAY, 1,
      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, {2, 0}, SOUTH, 0, 12},
 };

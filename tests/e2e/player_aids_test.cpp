@@ -7,7 +7,6 @@
 #include "ai/ai.h"
 #include "core/core.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -46,18 +45,15 @@ bool outlined(const Image& view, int p)
     return true;
 }
 
-// The column the computer's own search chooses for the side at the level,
-// from a start of rand as the game's (never seeded).
-int computers_column(int rules, int level, int side, const int pits[PIT_COUNT])
+// The column the game's hint gives the side on this board.
+int hinted_column(int rules, int side, const int pits[PIT_COUNT])
 {
     for (int p = 0; p < PIT_COUNT; ++p)
         game.pits[p] = pits[p];
     game.store[SOUTH] = game.store[NORTH] = 0;
     game.to_move = side;
     game.game_rules = rules;
-    game.level = level;
-    srand(1);
-    return computer_column();
+    return hint_column();
 }
 
 struct PlayerAids : GameTest {
@@ -186,10 +182,9 @@ TEST_F(PlayerAids, OnTheyShowAndAct)
         EXPECT_EQ(outlined(piles, p), p == 10) << "pit " << p;
     }
 
-    // The hint: the computer's own search for South at level 3, its random
-    // tie-break drawn as the game draws it (never seeded, and no search has
-    // run before this one).
-    const int hinted = computers_column(RULES_AWARI, 3, SOUTH, expected);
+    // The hint: the first best column of the deepest exact search for
+    // South, whatever the level (3 here), with no random tie-break.
+    const int hinted = hinted_column(RULES_AWARI, SOUTH, expected);
     const auto arrow_on = [&](const Image& view, int column) {
         // The arrow's middle, against the start's arrow on column 0.
         return near(colour_at(view, 50 * column + 25, 162), colour_at(start_view, 25, 162), 0);

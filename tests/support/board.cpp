@@ -17,6 +17,7 @@ void set_position(const Position& at)
         game.pits[p] = at.pits[p];
     game.store[SOUTH] = at.store[SOUTH];
     game.store[NORTH] = at.store[NORTH];
+    forget_positions();   // under Oware the record starts here
     redraw_needed = 0;
 }
 

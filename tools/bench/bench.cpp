@@ -1,11 +1,14 @@
 // Search benchmark: the full-width reference and the game's pruned search side
-// by side, for both rule sets, 4 and 8 stones per pit and levels 1 to 10, from
-// the start and from a fixed set of mid-game positions: play calls and time
-// per search of each, their ratios, and the time each would take on the Wiz
-// (estimated). Prints a Markdown table and a summary of the goals.
+// by side, for Awari and Mancala, 4 and 8 stones per pit and levels 1 to 10,
+// from the start and from a fixed set of mid-game positions, and from the
+// 5-, 6- and 7-stone starts: play calls and time per search of each, their
+// ratios, and the time each would take on the Wiz (estimated). Then the
+// exact model's level-12 search from every position under its own rule set
+// and under the traditional one beside it (Oware for Awari, Kalah for
+// Mancala). Prints Markdown tables and a summary of the goals.
 //
 //   mancala_bench [--max-level N] [--budget PLAYS]
-//   mancala_bench --one full|pruned POSITION LEVEL REPEAT
+//   mancala_bench --one full|pruned|exact POSITION LEVEL REPEAT
 //
 // A full-width row whose search would take more than the budget of play
 // calls (judged from the rows before it) is left out and marked so; the
@@ -53,7 +56,15 @@ const BenchPosition positions[] = {
     {RULES_MANCALA, 8, NORTH, {5, 0, 0, 0, 4, 15, 4, 16, 0, 2, 0, 14}, "move 10"},
     {RULES_MANCALA, 8, NORTH, {3, 4, 4, 4, 1, 0, 3, 1, 7, 8, 5, 2}, "move 20"},
     {RULES_MANCALA, 8, SOUTH, {5, 0, 2, 2, 0, 1, 1, 0, 11, 1, 7, 4}, "move 30"},
+    // The starts between 4 and 8 stones, heavier than either.
+    {RULES_AWARI, 5, SOUTH, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "start"},
+    {RULES_AWARI, 6, SOUTH, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, "start"},
+    {RULES_AWARI, 7, SOUTH, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "start"},
+    {RULES_MANCALA, 5, SOUTH, {5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, "start"},
+    {RULES_MANCALA, 6, SOUTH, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, "start"},
+    {RULES_MANCALA, 7, SOUTH, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, "start"},
 };
+constexpr int POSITION_COUNT = int(sizeof positions / sizeof positions[0]);
 
 // ARM instructions per play call: a whole search (push, play, generate,
 // order, evaluate, pop and the search itself) divided by its play calls, as
@@ -66,6 +77,16 @@ const BenchPosition positions[] = {
 // its caches hitting.
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_FULL = 215;
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 320;
+// The exact model's pruned search, measured the same way from the heaviest
+// starts and some mid-game positions: Awari, Mancala and Kalah 494 to 574
+// (Awari 4 and 5 stones and Mancala 7 stones at level 10, Awari and
+// Mancala 8 stones at level 9, Kalah's move 20 at level 10), Oware 674 (5
+// stones, level 10) to 792 (8 stones, level 9), which also looks for
+// repetitions. The estimate takes the most of each, rounded up. Its plays
+// cost more than the first model's: it sows stone by stone, tests legality
+// and the ends after every move, and orders replies by trying them.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 600;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 800;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
@@ -95,14 +116,38 @@ SearchCallbacks callbacks_for(const BenchPosition& p, bool counted)
     return c;
 }
 
+// The exact model's operations, with play counted when asked.
+SearchCallbacks exact_callbacks(bool counted)
+{
+    SearchCallbacks c = exact_model_operations();
+    real_play = c.play;
+    if (counted)
+        c.play = counted_play;
+    return c;
+}
+
 using Root = int* (*)(const SearchCallbacks*, int, int);
 
-void load(const BenchPosition& p)
+// The position into the game, under rules, and into the model searched.
+void load(const BenchPosition& p, int rules, bool exact)
 {
+    game = GameContext{};
     for (int k = 0; k < PIT_COUNT; k++)
         game.pits[k] = p.pits[k];
-    game.game_rules = p.rules;
-    setup_search_board();
+    game.game_rules = rules;
+    game.to_move = p.to_move;
+    forget_moves();
+    forget_positions();
+    if (exact)
+        setup_exact_board();
+    else
+        setup_search_board();
+}
+
+// The traditional rule set beside a position's own.
+int traditional(int rules)
+{
+    return rules == RULES_AWARI ? RULES_OWARE : RULES_KALAH;
 }
 
 double seconds_since(std::chrono::steady_clock::time_point start)
@@ -115,15 +160,16 @@ struct Measure {
     double seconds;    // mean time of one search
 };
 
-// Short searches are repeated for at least a tenth of a second.
-Measure measure(Root root, const BenchPosition& p, int level)
+// Short searches are repeated for at least a tenth of a second. The exact
+// model plays the position under rules; the first model under its own.
+Measure measure(Root root, const BenchPosition& p, int level, bool exact = false, int rules = -1)
 {
-    const SearchCallbacks callbacks = callbacks_for(p, true);
+    const SearchCallbacks callbacks = exact ? exact_callbacks(true) : callbacks_for(p, true);
     int runs = 0;
     Measure m{0, 0};
     const auto start = std::chrono::steady_clock::now();
     do {
-        load(p);
+        load(p, exact ? rules : p.rules, exact);
         play_calls = 0;
         root(&callbacks, p.to_move, level);
         m.plays = play_calls;
@@ -145,21 +191,27 @@ void print_time(double seconds)
 
 int run_one(const char* search, int position, int level, int repeat)
 {
-    const int count = int(sizeof positions / sizeof positions[0]);
-    if (position < 0 || position >= count || (strcmp(search, "full") && strcmp(search, "pruned"))) {
-        fprintf(stderr, "--one full|pruned POSITION (0..%d) LEVEL REPEAT\n", count - 1);
+    // Positions past the last name it under its traditional rule set, for
+    // the exact model.
+    const bool exact = !strcmp(search, "exact");
+    if (position < 0 || position >= (exact ? 2 : 1) * POSITION_COUNT ||
+        (strcmp(search, "full") && strcmp(search, "pruned") && !exact)) {
+        fprintf(stderr, "--one full|pruned POSITION (0..%d) LEVEL REPEAT\n"
+                        "--one exact POSITION (0..%d, from %d under Oware or Kalah) LEVEL REPEAT\n",
+                POSITION_COUNT - 1, 2 * POSITION_COUNT - 1, POSITION_COUNT);
         return 2;
     }
     const Root root = strcmp(search, "full") ? search_best_move : full_width_best_move;
-    const BenchPosition& p = positions[position];
-    SearchCallbacks callbacks = callbacks_for(p, true);
-    load(p);
+    const BenchPosition& p = positions[position % POSITION_COUNT];
+    const int rules = position < POSITION_COUNT ? p.rules : traditional(p.rules);
+    SearchCallbacks callbacks = exact ? exact_callbacks(true) : callbacks_for(p, true);
+    load(p, rules, exact);
     play_calls = 0;
     root(&callbacks, p.to_move, level);
     printf("%lld\n", play_calls);
-    callbacks = callbacks_for(p, false);
+    callbacks = exact ? exact_callbacks(false) : callbacks_for(p, false);
     for (int r = 0; r < repeat; r++) {
-        load(p);
+        load(p, rules, exact);
         root(&callbacks, p.to_move, level);
     }
     return 0;
@@ -171,7 +223,7 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && !strcmp(argv[1], "--one"))
         return run_one(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
-    int max_level = LEVEL_MAX;
+    int max_level = LEVEL_FIRST_MODEL_MAX;
     long long budget = 400000000;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--max-level"))
@@ -191,7 +243,7 @@ int main(int argc, char** argv)
     const BenchPosition* most_wiz_at = nullptr;
     int most_wiz_level = 0;
     for (const BenchPosition& p : positions) {
-        const char* rules = p.rules == RULES_AWARI ? "Awari" : "Mancala";
+        const char* rules = game_rules_name(p.rules);
         long long previous = 0, before_previous = 0;
         for (int level = 1; level <= max_level; level++) {
             printf("| %s | %d | %s | %d |", rules, p.stones, p.name, level);
@@ -215,7 +267,7 @@ int main(int argc, char** argv)
             if (full.plays > 0) {
                 const double ratio = double(full.plays) / double(pruned.plays);
                 printf(" %.1f× | %.1f× |\n", ratio, full.seconds / pruned.seconds);
-                if (level == LEVEL_MAX && !strcmp(p.name, "start") &&
+                if (level == LEVEL_FIRST_MODEL_MAX && !strcmp(p.name, "start") &&
                     (least_ratio_at_start == 0 || ratio < least_ratio_at_start))
                     least_ratio_at_start = ratio;
             } else {
@@ -230,11 +282,41 @@ int main(int argc, char** argv)
         }
     }
     printf("\nLevel %d from the start: at least %.0f× fewer play calls than full width.\n",
-           LEVEL_MAX, least_ratio_at_start);
+           LEVEL_FIRST_MODEL_MAX, least_ratio_at_start);
     if (most_wiz_at)
         printf("Slowest pruned search on the Wiz (estimated): %.3f s (%s, %d stones, %s, level %d).\n",
-               most_wiz, most_wiz_at->rules == RULES_AWARI ? "Awari" : "Mancala",
+               most_wiz, game_rules_name(most_wiz_at->rules),
                most_wiz_at->stones, most_wiz_at->name, most_wiz_level);
+    // The exact model at the deepest level, from every position under its
+    // own rule set and under the traditional one.
+    printf("\nThe exact model at level %d (%.0f ARM instructions a play call, %.0f under Oware):\n\n",
+           LEVEL_MAX, ARM_INSTRUCTIONS_PER_PLAY_EXACT, ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE);
+    printf("| position (--one exact) | rules | stones | position | play calls | time | Wiz |\n");
+    printf("|--:|---|--:|---|--:|--:|--:|\n");
+    double most_exact = 0;
+    int most_exact_at = 0;
+    for (int i = 0; i < 2 * POSITION_COUNT; i++) {
+        const BenchPosition& p = positions[i % POSITION_COUNT];
+        const int rules = i < POSITION_COUNT ? p.rules : traditional(p.rules);
+        const Measure m = measure(search_best_move, p, LEVEL_MAX, true, rules);
+        const double wiz = wiz_seconds(m.plays, rules == RULES_OWARE ? ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE
+                                                                     : ARM_INSTRUCTIONS_PER_PLAY_EXACT);
+        printf("| %d | %s | %d | %s | %lld |", i, game_rules_name(rules), p.stones, p.name, m.plays);
+        print_time(m.seconds);
+        print_time(wiz);
+        printf("\n");
+        fflush(stdout);
+        if (wiz > most_exact) {
+            most_exact = wiz;
+            most_exact_at = i;
+        }
+    }
+    const BenchPosition& slowest = positions[most_exact_at % POSITION_COUNT];
+    printf("\nSlowest level-%d search of the exact model on the Wiz (estimated): %.3f s (%s, %d stones, %s), "
+           "inside the %.1f s pause: %s.\n",
+           LEVEL_MAX, most_exact,
+           game_rules_name(most_exact_at < POSITION_COUNT ? slowest.rules : traditional(slowest.rules)),
+           slowest.stones, slowest.name, CPU_PAUSE_US / 1e6, most_exact < CPU_PAUSE_US / 1e6 ? "yes" : "NO");
     printf("The whole run took %.0f s.\n", seconds_since(run_start));
     return 0;
 }

@@ -1,0 +1,171 @@
+// Match tool: two computers play each other from random openings, each
+// opening twice with the colours swapped, and the first one's score is
+// printed (a draw counts half) with its 95 % margin. Built with the game,
+// never run by the tests.
+//
+//   mancala_match RULES A B [GAMES [STONES [SEED]]]
+//
+// RULES is awari, mancala, oware or kalah. A and B name a computer as
+// MODEL:LEVEL, MODEL being exact (the search of the game's own rules) or
+// first (the game's first model: under Oware its Awari model, under Kalah
+// its Mancala model, with its fall-back column, the next column to the right
+// that the game accepts). GAMES (200) is rounded up to a whole number of
+// opening pairs; STONES (4) stones a pit; SEED (1) seeds the openings and
+// rand(). An opening is four random legal moves; a game still going after
+// 300 moves ends there, each row's stones to its owner.
+#include "ai/ai.h"
+#include "core/core.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr int OPENING_MOVES = 4;
+constexpr int MOVES_MAX = 300;
+
+struct Player {
+    bool exact;
+    int level;
+};
+
+bool parse_player(const char* text, Player& p)
+{
+    const char* colon = strchr(text, ':');
+    if (!colon)
+        return false;
+    const size_t n = static_cast<size_t>(colon - text);
+    if (n == 5 && !strncmp(text, "exact", 5))
+        p.exact = true;
+    else if (n == 5 && !strncmp(text, "first", 5))
+        p.exact = false;
+    else
+        return false;
+    p.level = atoi(colon + 1);
+    return p.level >= 1 && p.level <= SEARCH_DEPTH_MAX;
+}
+
+int parse_rules(const char* text)
+{
+    for (int r = GAME_RULES_MIN; r <= GAME_RULES_MAX; r++)
+        if (!strcasecmp(text, game_rules_name(r)))
+            return r;
+    return -1;
+}
+
+// The column the player chooses for the side to move.
+int choose(const Player& p)
+{
+    const int side = game.to_move;
+    if (p.exact) {
+        setup_exact_board();
+        const SearchCallbacks ops = exact_model_operations();
+        const int* move = search_best_move(&ops, side, p.level);
+        return side == SOUTH ? *move : facing_pit(*move);
+    }
+    const int model = game.game_rules == RULES_OWARE ? RULES_AWARI
+                      : game.game_rules == RULES_KALAH ? RULES_MANCALA
+                                                       : game.game_rules;
+    setup_search_board();
+    const SearchCallbacks ops = search_model_operations(model);
+    const int* move = search_best_move(&ops, side, p.level);
+    const int chosen = side == NORTH ? *move : 5 - *move;
+    for (int tries = 0; tries < COLUMNS; tries++) {
+        const int c = (chosen + tries) % COLUMNS;
+        if (is_legal_pit(column_to_pit(c)))
+            return c;
+    }
+    return chosen;
+}
+
+// Plays one game from the opening; gives A's score (1, 0.5 or 0).
+double play_game(int rules, int stones, const int* opening, const Player& a, const Player& b, int a_side,
+                 int& moves)
+{
+    game.game_rules = rules;
+    game.init_stones = stones;
+    new_game();
+    for (int k = 0; k < OPENING_MOVES; k++) {
+        game.cursor[game.to_move] = opening[k];
+        play_cursor_move();
+    }
+    for (moves = OPENING_MOVES; moves < MOVES_MAX && !no_legal_move(); moves++) {
+        game.cursor[game.to_move] = choose(game.to_move == a_side ? a : b);
+        play_cursor_move();
+    }
+    final_tally();
+    const int mine = game.store[a_side], theirs = game.store[a_side ^ 1];
+    return mine > theirs ? 1.0 : mine == theirs ? 0.5 : 0.0;
+}
+
+// A random opening: OPENING_MOVES legal columns from a new game, after
+// which the game must still go on (redrawn otherwise).
+void random_opening(std::mt19937& random, int rules, int stones, int* opening)
+{
+    for (;;) {
+        game.game_rules = rules;
+        game.init_stones = stones;
+        new_game();
+        int k = 0;
+        for (; k < OPENING_MOVES && !no_legal_move(); k++) {
+            do
+                opening[k] = static_cast<int>(random() % COLUMNS);
+            while (!is_legal_pit(column_to_pit(opening[k])));
+            game.cursor[game.to_move] = opening[k];
+            play_cursor_move();
+        }
+        if (k == OPENING_MOVES && !no_legal_move())
+            return;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Player a{}, b{};
+    const int rules = argc > 1 ? parse_rules(argv[1]) : -1;
+    if (argc < 4 || rules < 0 || !parse_player(argv[2], a) || !parse_player(argv[3], b)) {
+        fprintf(stderr, "mancala_match awari|mancala|oware|kalah exact|first:LEVEL exact|first:LEVEL "
+                        "[GAMES [STONES [SEED]]]\n");
+        return 2;
+    }
+    const int games = argc > 4 ? atoi(argv[4]) : 200;
+    const int stones = argc > 5 ? atoi(argv[5]) : 4;
+    const unsigned seed = argc > 6 ? static_cast<unsigned>(atoi(argv[6])) : 1u;
+    std::mt19937 random(seed);
+    srand(seed);
+    const auto start = std::chrono::steady_clock::now();
+    double total = 0, squares = 0;
+    int played = 0, wins = 0, draws = 0, cut = 0;
+    long all_moves = 0;
+    while (played < games) {
+        int opening[OPENING_MOVES];
+        random_opening(random, rules, stones, opening);
+        for (int a_side = SOUTH; a_side <= NORTH; a_side++) {
+            int moves = 0;
+            const double score = play_game(rules, stones, opening, a, b, a_side, moves);
+            total += score;
+            squares += score * score;
+            wins += score == 1.0;
+            draws += score == 0.5;
+            cut += moves == MOVES_MAX;
+            all_moves += moves;
+            played++;
+        }
+    }
+    const double mean = total / played;
+    const double variance = played > 1 ? (squares - played * mean * mean) / (played - 1) : 0;
+    const double margin = 1.96 * std::sqrt(variance / played);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    printf("%s, %d stones: %s:%d against %s:%d, %d games: %.1f %% ± %.1f %% "
+           "(%d won, %d drawn, %d lost; %d cut at %d moves; %.0f moves a game; %.0f s)\n",
+           game_rules_name(rules), stones, a.exact ? "exact" : "first", a.level, b.exact ? "exact" : "first",
+           b.level, played, 100 * mean, 100 * margin, wins, draws, played - wins - draws, cut, MOVES_MAX,
+           double(all_moves) / played, seconds);
+    return 0;
+}
