@@ -201,7 +201,9 @@ void apply_menu_settings()
     game.game_rules = menu_game_rules;
     game.level = menu_level;
     game.init_stones = menu_init_stones;
-    if (player_aids && !menu_player_aids)
+    // Off, the kept game goes; on, the game in progress becomes the kept
+    // one when the menu is left, never one left from an earlier run.
+    if (player_aids != menu_player_aids)
         forget_kept_game();
     player_aids = menu_player_aids;
     if (restart)

@@ -168,7 +168,7 @@ TEST_F(KeptGame, WrittenWhenChangedAndOnlyWithTheAids)
     EXPECT_TRUE(kept_now() == fresh);
 
     // The menu turning the aids off removes the file; turning them on again
-    // writes the game at once when the menu is left.
+    // writes the game at once when the menu is left, over any older file.
     player_aids = 1;
     ASSERT_EQ(keep_game(), 0);
     ASSERT_TRUE(file_exists("mancala.game"));
@@ -179,10 +179,13 @@ TEST_F(KeptGame, WrittenWhenChangedAndOnlyWithTheAids)
     menu_player_aids = 0;
     apply_menu_settings();
     EXPECT_FALSE(file_exists("mancala.game"));
+    write_file("mancala.game", "left from an earlier run\n");
+    mark_game_kept();
     menu_player_aids = 1;
     apply_menu_settings();
     EXPECT_EQ(keep_game(), 0);
-    EXPECT_TRUE(file_exists("mancala.game"));
+    EXPECT_NE(read_file("mancala.game"), "left from an earlier run\n");
+    EXPECT_EQ(resume_kept_game(), 1);
 }
 
 // A write that fails says so once on standard error and play goes on; the
