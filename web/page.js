@@ -219,7 +219,7 @@ document.addEventListener('visibilitychange', function () {
 
 // ---- Files -------------------------------------------------------------------
 // The program runs in /run, which holds the packed data files. What the
-// player saves (the settings, the screenshots) is put into the browser's
+// player saves (the settings, the screenshots, the kept game) is put into the browser's
 // storage as soon as the game has written it, and back into /run at the next
 // visit, with its time: the game numbers the next screenshot after the
 // newest one.
@@ -237,7 +237,7 @@ const STORAGE_NAME = '/saved';
 const STORAGE_STORE = 'FILE_DATA';
 const STORAGE_VERSION = 21;
 const STORAGE_WAIT_MS = 5000;   // a storage that has not answered by then is passed by
-const KEPT_NAME = /^(mancala\.cfg|scr\/screenshot_\d+\.png)$/;
+const KEPT_NAME = /^(mancala\.cfg|mancala\.game|scr\/screenshot_\d+\.png)$/;
 const FILE_MODE = 0o100666;
 const FOLDER_MODE = 0o40777;
 
@@ -389,7 +389,8 @@ function showKept() {
     document.getElementById('shots-line').hidden = shotLinks.length === 0;
 }
 
-// Puts records into the storage in one transaction: done once it is complete.
+// Puts records into the storage in one transaction (a null value deletes
+// the record): done once it is complete.
 function putRecords(records) {
     return new Promise(function (resolve, reject) {
         if (!storage) {
@@ -398,8 +399,12 @@ function putRecords(records) {
         }
         const transaction = storage.transaction([STORAGE_STORE], 'readwrite');
         const store = transaction.objectStore(STORAGE_STORE);
-        for (const record of records)
-            store.put(record.value, record.key);
+        for (const record of records) {
+            if (record.value === null)
+                store.delete(record.key);
+            else
+                store.put(record.value, record.key);
+        }
         transaction.oncomplete = function () { resolve(); };
         transaction.onerror = function (event) { event.preventDefault(); };
         transaction.onabort = function () { reject(transaction.error || new Error('not written')); };
@@ -442,9 +447,23 @@ function couldNotKeep(name, error) {
     setStatus('could not keep ' + name + ' in this browser');
 }
 
-// The game saved path ("./mancala.cfg" or "./scr/screenshot_N.png").
+// The game saved path ("./mancala.cfg", "./mancala.game" or "./scr/screenshot_N.png").
 Module.fileSaved = function (path) {
     keep(path.replace(/^\.\//, ''));
+};
+
+// The game removed path (the kept game, once the aids are off): the storage
+// forgets it, after every save before it.
+Module.fileRemoved = function (path) {
+    const name = path.replace(/^\.\//, '');
+    keeping = keeping.then(function () {
+        return putRecords([{key: STORAGE_NAME + '/' + name, value: null}]);
+    }).then(function () {
+        kept.delete(name);
+        showKept();
+    }, function (error) {
+        console.warn('the browser did not forget ' + name + ':', String(error));
+    });
 };
 
 // ---- One tab at a time ---------------------------------------------------------

@@ -8,6 +8,7 @@
 #pragma once
 #include "display/display.h"
 #include "input/input.h"
+#include <cstddef>
 #include <cstdint>
 
 extern "C" int SDL_videofd;
@@ -39,6 +40,28 @@ constexpr uint32_t GAME_REPEAT_US = 200000;
 void set_defaults();
 int load_config();
 int save_config();
+
+// ---- The kept game -------------------------------------------------------------------
+// With the player aids on, "./mancala.game" keeps the game in progress, its
+// history and what can be redone; a file larger than this is never read.
+constexpr int KEPT_GAME_MAX_BYTES = 64 * 1024;
+// Resumes the kept game, when the aids are on and there is one: 1 when it
+// reads whole and makes sense. Otherwise a new game, the file left as it
+// was, and (unless there was no file at all) one line on standard error.
+int resume_kept_game();
+// The game as the file holds it, from bytes in memory: 1 and the game
+// resumed, or 0, the game untouched and kept_game_refusal() saying why.
+int read_kept_game(const char* bytes, size_t size);
+const char* kept_game_refusal();
+// The game as it stands counts as kept already: the next keep_game writes
+// only once it has changed.
+void mark_game_kept();
+// With the aids on, writes the kept game when it differs from what was last
+// written: 0 when the file holds the game, 1 when it could not be written
+// (said once on standard error; play goes on).
+int keep_game();
+// Removes the kept game (the aids turned off).
+void forget_kept_game();
 
 // ---- Options menu -------------------------------------------------------------------
 struct MenuItem {

@@ -30,6 +30,20 @@ void take_back()
         take_back_turn(game.cpu_side ^ 1);
 }
 
+// Redo, with the aids on: puts back what take back took, as it took it.
+void redo()
+{
+    if (game.game_mode == MODE_HUMAN_VS_HUMAN)
+        redo_move();
+    else if (game.game_mode == MODE_HUMAN_VS_CPU)
+        redo_turn(game.cpu_side ^ 1);
+}
+
+int can_redo()
+{
+    return game.game_mode != MODE_CPU_VS_CPU && moves_redoable() > 0;
+}
+
 // Hint, with the aids on: a human to move finds their cursor on the best
 // column the game's deepest search finds for them, whatever the level; the
 // state line says "Thinking" while it searches.
@@ -66,7 +80,7 @@ void game_loop_pass()
         redraw_needed = 0;
         draw_game();
         flip();
-        platform_aid_buttons(player_aids, 0);   // no redo yet
+        platform_aid_buttons(player_aids, can_redo());
     }
     // 3. The computer's move; in CPU vs CPU the other side plays next.
     const bool computer_moved = is_cpu_turn() && computer_turn();
@@ -76,9 +90,12 @@ void game_loop_pass()
         if (game.game_mode == MODE_CPU_VS_CPU)
             game.cpu_side = game.cpu_side == 0 ? 1 : 0;
     }
-    // 4. End of game.
+    // 4. End of game; with the aids on, the game as the move or the end left it is kept.
+    const bool ending = no_legal_move() && game.game_over != GAME_OVER;
     if (no_legal_move())
         finish_game();
+    if (computer_moved || ending)
+        keep_game();
     // 5. Something to show first. A computer that moves again (the Mancala
     // rules' extra turn) does so at once: in Human vs CPU no input is read
     // while it is to move, so the human never plays its side.
@@ -118,6 +135,7 @@ void game_loop_pass()
     if ((event.touch & TOUCH_TAP) && touch_select_pit(event.touch_x, event.touch_y)) {
         last_mask = BTN_X;
         request_move();
+        keep_game();
         return;
     }
     // 10. Buttons, first match wins.
@@ -127,12 +145,18 @@ void game_loop_pass()
         redraw_needed = 1;
     } else if (b & (BTN_B | BTN_X)) {
         request_move();
+        keep_game();
     } else if (b == BTN_LEFT) {
         cursor_left();
     } else if (b == BTN_RIGHT) {
         cursor_right();
     } else if (player_aids && b == BTN_Y) {
         take_back();
+        keep_game();
+    } else if (player_aids && b == BTN_R) {
+        redo();
+        keep_game();
+        last_mask = BTN_X;   // once per press, as a move
     } else if (player_aids && b == BTN_SELECT) {
         show_hint();
         last_mask = BTN_X;   // one search per press, as a move

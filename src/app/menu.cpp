@@ -129,6 +129,7 @@ After act_on_selection(int step, int32_t* repeat_mask)
 
 void leave_menu()
 {
+    keep_game();   // a new game, a resignation, other settings
     drain_input();
     draw_and_flip_twice([] { fill_screen(map_rgb(colour::BLACK)); });
 }
@@ -200,6 +201,10 @@ void apply_menu_settings()
     game.game_rules = menu_game_rules;
     game.level = menu_level;
     game.init_stones = menu_init_stones;
+    // Off, the kept game goes; on, the game in progress becomes the kept
+    // one when the menu is left, never one left from an earlier run.
+    if (player_aids != menu_player_aids)
+        forget_kept_game();
     player_aids = menu_player_aids;
     if (restart)
         new_game();
@@ -217,8 +222,10 @@ void confirm_exit()
     drain_input();
     InputEvent event;
     wait_input(&event);
-    if (event.buttons & BTN_X)
+    if (event.buttons & BTN_X) {
+        keep_game();   // the cursors as they stand
         fatal_exit(0);
+    }
     drain_input();
 }
 

@@ -105,6 +105,9 @@ void run_startup(int, char**)
     }
     install_game_view();
     set_defaults();
+    // With the aids on, the game put down last time, when it was kept.
+    resume_kept_game();
+    mark_game_kept();
     continue_screenshot_numbers();
     run_game_loop();
 }

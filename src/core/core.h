@@ -229,6 +229,39 @@ int take_back_move();
 // Takes back the last move that side played, with every move after it; 0
 // when no move of side is remembered, and nothing changes.
 int take_back_turn(int side);
+// Redo: what was taken back is put back, exactly as it was played, until a
+// new move is remembered (which forgets it). How many moves can be put back.
+int moves_redoable();
+// Puts back the next move taken back; 0 when there is none.
+int redo_move();
+// Puts back moves up to the next position where side is to move (the newest
+// one when none is), as take_back_turn took them; 0 when there is none.
+int redo_turn(int side);
+
+// The history as whole positions, for the kept game: what a take back or a
+// redo puts the game at.
+struct GamePosition {
+    int32_t pits[PIT_COUNT];
+    int32_t store[2];
+    int32_t cursor[2];
+    int32_t to_move;           // before a remembered move, the side that played it
+    int32_t game_over;
+    LastMove last;
+    int32_t positions_first;   // the repetition record's marks
+    int32_t positions_end;
+};
+// The position before remembered move index (0 the oldest, below
+// moves_remembered()), and the one redo index + 1 would put back (below
+// moves_redoable()).
+const GamePosition& position_before_move(int index);
+const GamePosition& position_to_redo(int index);
+// The game's own position, and the game put at one.
+void position_of_game(GamePosition* position);
+void put_position(const GamePosition& position);
+// The history replaced by count positions before moves (oldest first) and
+// redo_count to redo (nearest first), the game standing between them; 0
+// when they do not fit, and nothing changes.
+int restore_moves(const GamePosition* before, int count, const GamePosition* redo, int redo_count);
 
 // ---- How the rules are shown ----------------------------------------------------------
 // The rules sow, capture and count; whoever runs them decides how that is

@@ -1,34 +1,28 @@
-// The moves of the game: the last one, and a fixed ring of the positions
-// before each move (with the repetition record's marks), from which moves
-// are taken back.
+// The moves of the game: the last one, and a fixed ring of whole positions,
+// one before each move (with the repetition record's marks), from which
+// moves are taken back and, until a new move is played, put back again.
 #include "core/core.h"
 
 LastMove last_move = {-1, 0};
 
 namespace {
-// The game as it stood before one move: what taking it back restores.
-struct MoveRecord {
-    int32_t pits[PIT_COUNT];
-    int32_t store[2];
-    int32_t cursor[2];
-    int32_t to_move;   // the side that played the move
-    int32_t game_over;
-    LastMove last;
-    int32_t positions_first;   // the repetition record's marks
-    int32_t positions_end;
-};
+// The ring holds the positions before each remembered move, then the
+// position the game stands at, then the ones after it that redo can put
+// back. It has room for one more than the moves it remembers: the game's
+// own position.
+constexpr int SLOTS = HISTORY_MOVES + 1;
+GamePosition history[SLOTS];
+int oldest = 0;       // the slot of the oldest position
+int remembered = 0;   // positions before remembered moves; the game's own comes next
+int stored = 0;       // positions kept from the oldest: remembered, or more after a take back
 
-MoveRecord history[HISTORY_MOVES];
-int remembered = 0;   // records in use, the newest just before `next`
-int next = 0;         // the slot the next record goes into
-
-int slot_back(int back)
+GamePosition& at(int index)
 {
-    return (next - 1 - back + 2 * HISTORY_MOVES) % HISTORY_MOVES;
+    return history[(oldest + index) % SLOTS];
 }
 
-// Copies what a record keeps into it from the game, or back into the game.
-void copy_record(MoveRecord& r, bool into_game)
+// Copies what a position keeps into it from the game, or back into the game.
+void copy_position(GamePosition& r, bool into_game)
 {
     const auto copy = [into_game](int32_t& kept, int32_t& live) {
         if (into_game)
@@ -50,13 +44,16 @@ void copy_record(MoveRecord& r, bool into_game)
     copy(r.positions_end, repetitions.end);
 }
 
-// Drops the newest `count` records and puts the game back as the oldest of
-// them had it.
-void restore(int count)
+// Puts the game at the kept position index.
+void go_to(int index)
 {
-    next = slot_back(count - 1);
-    remembered -= count;
-    copy_record(history[next], true);
+    if (stored == remembered) {
+        // The first step back: the position the game stands at is kept, for redo.
+        copy_position(at(remembered), false);
+        stored = remembered + 1;
+    }
+    remembered = index;
+    copy_position(at(index), true);
     // Positions the full record has dropped are gone: the record then keeps
     // what it still holds.
     if (repetitions.first < repetitions.dropped)
@@ -69,17 +66,21 @@ void restore(int count)
 
 void forget_moves()
 {
+    oldest = 0;
     remembered = 0;
-    next = 0;
+    stored = 0;
     last_move = {-1, 0};
 }
 
 void remember_move(int pit)
 {
-    copy_record(history[next], false);
-    next = (next + 1) % HISTORY_MOVES;
-    if (remembered < HISTORY_MOVES)
-        ++remembered;
+    if (remembered == HISTORY_MOVES) {
+        oldest = (oldest + 1) % SLOTS;
+        --remembered;
+    }
+    copy_position(at(remembered), false);
+    ++remembered;
+    stored = remembered;   // a new move: nothing to put back any more
     last_move = {pit, 0};
 }
 
@@ -88,21 +89,86 @@ int moves_remembered()
     return remembered;
 }
 
+int moves_redoable()
+{
+    return stored > remembered ? stored - remembered - 1 : 0;
+}
+
 int take_back_move()
 {
     if (remembered == 0)
         return 0;
-    restore(1);
+    go_to(remembered - 1);
     return 1;
 }
 
 int take_back_turn(int side)
 {
-    for (int back = 0; back < remembered; ++back) {
-        if (history[slot_back(back)].to_move == side) {
-            restore(back + 1);
+    for (int i = remembered - 1; i >= 0; --i) {
+        if (at(i).to_move == side) {
+            go_to(i);
             return 1;
         }
     }
     return 0;
+}
+
+int redo_move()
+{
+    if (moves_redoable() == 0)
+        return 0;
+    go_to(remembered + 1);
+    return 1;
+}
+
+// The inverse of take_back_turn: forward to the next position where side is
+// to move, or to the newest one.
+int redo_turn(int side)
+{
+    if (moves_redoable() == 0)
+        return 0;
+    int i = remembered + 1;
+    while (i < stored - 1 && at(i).to_move != side)
+        ++i;
+    go_to(i);
+    return 1;
+}
+
+const GamePosition& position_before_move(int index)
+{
+    return at(index);
+}
+
+const GamePosition& position_to_redo(int index)
+{
+    return at(remembered + 1 + index);
+}
+
+void position_of_game(GamePosition* position)
+{
+    copy_position(*position, false);
+}
+
+void put_position(const GamePosition& position)
+{
+    GamePosition copy = position;
+    copy_position(copy, true);
+}
+
+int restore_moves(const GamePosition* before, int count, const GamePosition* redo, int redo_count)
+{
+    if (count < 0 || redo_count < 0 || count > HISTORY_MOVES || count + redo_count > HISTORY_MOVES)
+        return 0;
+    oldest = 0;
+    for (int i = 0; i < count; ++i)
+        history[i] = before[i];
+    remembered = count;
+    stored = count;
+    if (redo_count > 0) {
+        copy_position(history[count], false);
+        for (int i = 0; i < redo_count; ++i)
+            history[count + 1 + i] = redo[i];
+        stored = count + 1 + redo_count;
+    }
+    return 1;
 }

@@ -38,6 +38,13 @@ int cell_y(int p)
     return p < COLUMNS ? SOUTH_ROW_Y : NORTH_ROW_Y;
 }
 
+// With the aids on, a finished game's pits are shown empty: the tally has
+// moved their stones into the stores (the record's pits keep them).
+int shown_stones(int p)
+{
+    return player_aids && game.game_over == GAME_OVER ? 0 : game.pits[p];
+}
+
 // The last move: two lines just inside its cell.
 constexpr int MARK_INSET = 1;
 constexpr int MARK_WIDTH = 2;
@@ -63,30 +70,37 @@ void draw_counts()
     const uint32_t box = map_rgb(colour::BLACK), digits = map_rgb(colour::WHITE);
     for (int p = 0; p < PIT_COUNT; ++p) {
         char text[16];
-        const int length = snprintf(text, sizeof text, "%d", game.pits[p]);
+        const int length = snprintf(text, sizeof text, "%d", shown_stones(p));
         const int x = cell_x(p) + COUNT_INSET, y = cell_y(p) + COUNT_INSET;
         fill_rect(x, y, 1 + glyph_width * length, glyph_height, box);
         draw_text(x + 1, y, text, digits);
     }
 }
 
+// Against the computer the aids name the players, not the sides.
+bool naming_players()
+{
+    return player_aids && game.game_mode == MODE_HUMAN_VS_CPU;
+}
+
 // The turn line once the game is over: the winner and the stores after the
 // tally, the winner's first, in the winner's colour.
 void draw_result()
 {
-    char text[64];
     const int south = game.store[SOUTH], north = game.store[NORTH];
-    Rgb colour = colour::YELLOW;
-    if (south > north) {
-        snprintf(text, sizeof text, "South wins %d-%d", south, north);
-        colour = colour::SOUTH_TURN;
-    } else if (north > south) {
-        snprintf(text, sizeof text, "North wins %d-%d", north, south);
-        colour = colour::WHITE;
-    } else {
+    if (south == north) {
+        char text[64];
         snprintf(text, sizeof text, "Draw %d-%d", south, north);
+        draw_text(10, 30, text, map_rgb(colour::YELLOW));
+        return;
     }
-    draw_text(10, 30, text, map_rgb(colour));
+    const int winner = south > north ? SOUTH : NORTH;
+    const char* name = winner == SOUTH ? "South wins" : "North wins";
+    if (naming_players())
+        name = winner == game.cpu_side ? "The computer wins" : "You win";
+    char text[64];
+    snprintf(text, sizeof text, "%s %d-%d", name, game.store[winner], game.store[winner ^ 1]);
+    draw_text(10, 30, text, map_rgb(winner == SOUTH ? colour::SOUTH_TURN : colour::WHITE));
 }
 }  // namespace
 
@@ -97,12 +111,12 @@ void draw_board()
     for (int c = 0; c < COLUMNS; ++c) {
         const int x = BOARD_X + PIT_SIZE * c;
         draw_stones(x, NORTH_ROW_Y, 0);
-        draw_stones(x, NORTH_ROW_Y, game.pits[facing_pit(c)]);
+        draw_stones(x, NORTH_ROW_Y, shown_stones(facing_pit(c)));
     }
     for (int c = 0; c < COLUMNS; ++c) {
         const int x = BOARD_X + PIT_SIZE * c;
         draw_stones(x, SOUTH_ROW_Y, 0);
-        draw_stones(x, SOUTH_ROW_Y, game.pits[c]);
+        draw_stones(x, SOUTH_ROW_Y, shown_stones(c));
     }
     if (player_aids) {
         draw_last_move();
@@ -130,6 +144,9 @@ void draw_status()
 
     if (player_aids && game.game_over == GAME_OVER)
         draw_result();
+    else if (naming_players() && game.game_over == GAME_PLAYING)
+        draw_text(10, 30, game.to_move == game.cpu_side ? "Computer's turn" : "Your turn",
+                  map_rgb(game.to_move == NORTH ? colour::WHITE : colour::SOUTH_TURN));
     else if (game.to_move == NORTH)
         draw_text(10, 30, "North to play", map_rgb(colour::WHITE));
     else

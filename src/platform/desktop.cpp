@@ -180,6 +180,9 @@ void platform_sleep_us(uint32_t us)
 void platform_file_saved(const char*)
 {
 }
+void platform_file_removed(const char*)
+{
+}
 
 // The keyboard has every button.
 void platform_aid_buttons(int, int)

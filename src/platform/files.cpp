@@ -113,6 +113,15 @@ FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permiss
     return nullptr;
 }
 
+int remove_file(const char* path)
+{
+    if (unlink(path) != 0 && errno != ENOENT)
+        return 1;
+    sync_folder(path);
+    platform_file_removed(path);
+    return 0;
+}
+
 int finish_replacing(ReplacingFile* replacing, bool written)
 {
     if (!replacing->file)

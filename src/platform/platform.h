@@ -98,6 +98,9 @@ FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permiss
 // end (platform_file_saved). Otherwise the temporary file is removed and the
 // final name left as it was: 1.
 int finish_replacing(ReplacingFile* replacing, bool written);
+// Removes the regular file (or link) path, syncs its folder and tells the
+// back end (platform_file_removed); 0 when it is gone or was never there.
+int remove_file(const char* path);
 
 // ---- Pictures -----------------------------------------------------------------
 // The largest picture the game takes, in either direction, and the largest icon.
@@ -169,6 +172,9 @@ void platform_sleep_us(uint32_t us);
 // settings or a screenshot: the web page keeps it in the browser's storage
 // and offers a screenshot for download; elsewhere the file system keeps it.
 void platform_file_saved(const char* path);
+// path no longer holds a file of the game's (the kept game, once the aids are
+// off): the web page drops it from the browser's storage too.
+void platform_file_removed(const char* path);
 // Which of the buttons that only the player aids use the game answers now:
 // take back and hint (aids 1, the aids on), redo (redo 1, a move to redo). A
 // touch screen without the console's buttons (the web page on a phone) shows

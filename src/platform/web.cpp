@@ -26,6 +26,9 @@ EM_JS(void, page_show_frame, (const uint16_t* pixels, int width, int height), {
 EM_JS(void, page_file_saved, (const char* path), {
     Module.fileSaved(UTF8ToString(path));
 });
+EM_JS(void, page_file_removed, (const char* path), {
+    Module.fileRemoved(UTF8ToString(path));
+});
 EM_JS(void, page_aid_buttons, (int aids, int redo), {
     Module.aidButtons(aids, redo);
 });
@@ -86,6 +89,11 @@ void platform_window_to_screen(int*, int*)
 void platform_file_saved(const char* path)
 {
     page_file_saved(path);
+}
+
+void platform_file_removed(const char* path)
+{
+    page_file_removed(path);
 }
 
 // The page's touch bar shows the aids' buttons; it hears only of a change.

@@ -66,6 +66,9 @@ void platform_refresh()
 void platform_file_saved(const char*)
 {
 }
+void platform_file_removed(const char*)
+{
+}
 
 // The console has every button.
 void platform_aid_buttons(int, int)

@@ -403,6 +403,85 @@ TEST_F(PlayerAids, TakeBackActsOnlyWhereAHumanPlaysAndWithTheAidsOn)
     }
 }
 
+// R puts back what Y took, a press at a time: against the computer the
+// human's move with the computer's reply, up to the end of the game. Held,
+// it acts once; with the aids off or in CPU vs CPU it does nothing.
+TEST_F(PlayerAids, RedoPutsBackTheMovesTakenBackWithTheComputersReplies)
+{
+    game.game_rules = RULES_MANCALA;
+    game.level = 2;
+    srand(2);
+    std::vector<Seen> human_to_move;   // the record whenever the human was about to move
+    while (game.game_over == GAME_PLAYING && human_to_move.size() < 60) {
+        int column = 0;
+        while (!is_legal_pit(column))
+            ++column;
+        game.cursor[SOUTH] = column;
+        human_to_move.push_back(seen());
+        press(GP2X_BUTTON_B);
+    }
+    ASSERT_EQ(game.game_over, GAME_OVER);
+    human_to_move.push_back(seen());
+    const size_t back = human_to_move.size() - 1;
+    for (size_t i = 0; i < back; ++i)
+        press(GP2X_BUTTON_Y);
+    ASSERT_EQ(seen(), human_to_move[0]);
+    for (size_t i = 1; i <= back; ++i) {
+        press(GP2X_BUTTON_R);
+        ASSERT_EQ(seen(), human_to_move[i]) << "after redoing move " << i;
+    }
+    const Seen end = seen();
+    press(GP2X_BUTTON_R);
+    EXPECT_EQ(seen(), end);
+
+    // Held for a second: one move put back.
+    press(GP2X_BUTTON_Y);
+    press(GP2X_BUTTON_Y);
+    const int remembered = moves_remembered();
+    push_button(GP2X_BUTTON_L, false);
+    clock.now_ms = 5000;
+    clock.ms_per_reading = 1;
+    clock.push_button_at(5001, GP2X_BUTTON_R, true);
+    clock.push_button_at(6000, GP2X_BUTTON_R, false);
+    clock.push_button_at(6050, GP2X_BUTTON_L, true);
+    while (clock.now_ms < 6050 || pending_events() > 0)
+        game_loop_pass();
+    EXPECT_GT(moves_remembered(), remembered);
+    EXPECT_GT(moves_redoable(), 0);
+    clock.ms_per_reading = 0;
+
+    for (int mode_aids : {MODE_CPU_VS_CPU * 2 + 1, MODE_HUMAN_VS_CPU * 2, MODE_HUMAN_VS_HUMAN * 2}) {
+        game.game_mode = mode_aids / 2;
+        player_aids = mode_aids % 2;
+        game.game_over = GAME_OVER;   // no computer move in between
+        const Seen now = seen();
+        press(GP2X_BUTTON_R);
+        EXPECT_EQ(seen(), now) << "mode " << game.game_mode << " aids " << player_aids;
+    }
+}
+
+// With the aids on the loop keeps the game after every move that ends, the
+// computer's included: the file on disk is the game as it stands.
+TEST_F(PlayerAids, EveryMoveThatEndsIsKept)
+{
+    for (int button : {GP2X_BUTTON_B, GP2X_BUTTON_RIGHT, GP2X_BUTTON_B, GP2X_BUTTON_Y, GP2X_BUTTON_R}) {
+        press(button);
+        if (button == GP2X_BUTTON_RIGHT)
+            continue;   // a cursor is no move: kept with the next one
+        const Seen now = seen();
+        const int remembered = moves_remembered(), redoable = moves_redoable();
+        new_game();
+        ASSERT_EQ(resume_kept_game(), 1);
+        EXPECT_EQ(seen(), now);
+        EXPECT_EQ(moves_remembered(), remembered);
+        EXPECT_EQ(moves_redoable(), redoable);
+    }
+    player_aids = 0;
+    remove("mancala.game");
+    press(GP2X_BUTTON_B);
+    EXPECT_FALSE(file_exists("mancala.game"));
+}
+
 // SELECT puts the cursor of the human to move on the first best column of
 // the deepest exact search, whatever the game's level, without drawing rand
 // and without the computer's pause; nothing when the computer is to move,

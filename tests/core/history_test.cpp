@@ -196,4 +196,88 @@ TEST_F(History, ALongGameForgetsItsOldestMoves)
     EXPECT_EQ(snapshot(), before[44]);
 }
 
+// Redo walks the same history forward: after taking back, each redo gives
+// back the record exactly as it stood (the end of the game included), a
+// side's turn as taking it back took it, and a new move forgets what could
+// be redone.
+TEST_F(History, RedoPutsBackWhatTakingBackTook)
+{
+    std::mt19937 random(20261224);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        set_position({trial % 4, SOUTH, 0, NEW_GAME, {0, 0}});
+        // after[k]: the record after k moves, as the next move found it (its
+        // mover's cursor on the pit it played), the last as the game stands.
+        std::vector<Snapshot> after;
+        const int length = 1 + int(random() % 40);
+        while (!no_legal_move() && static_cast<int>(after.size()) < length) {
+            game.cursor[game.to_move] = int(random() % COLUMNS);
+            const Snapshot s = snapshot();
+            if (play_cursor_move() == 1)
+                after.push_back(s);
+        }
+        if (no_legal_move())
+            finish_game();
+        after.push_back(snapshot());
+        const int moves = static_cast<int>(after.size()) - 1;
+        EXPECT_EQ(redo_move(), 0);
+        const int back = 1 + int(random() % moves);
+        for (int i = 0; i < back; ++i)
+            ASSERT_EQ(take_back_move(), 1);
+        EXPECT_EQ(moves_redoable(), back);
+        for (int k = moves - back + 1; k <= moves; ++k) {
+            redraw_needed = 0;
+            ASSERT_EQ(redo_move(), 1);
+            ASSERT_EQ(snapshot(), after[k]) << "redoing move " << k;
+            EXPECT_EQ(redraw_needed, 1);
+        }
+        EXPECT_EQ(redo_move(), 0);
+        EXPECT_EQ(moves_redoable(), 0);
+        // Turns: each redo_turn undoes one take_back_turn of the same side.
+        std::vector<Snapshot> stops{snapshot()};
+        const int side = int(random() % 2);
+        while (take_back_turn(side))
+            stops.push_back(snapshot());
+        stops.pop_back();
+        while (!stops.empty()) {
+            ASSERT_EQ(redo_turn(side), 1);
+            ASSERT_EQ(snapshot(), stops.back());
+            stops.pop_back();
+        }
+        EXPECT_EQ(redo_turn(side), 0);
+        // A new move after a take back: nothing more to redo.
+        ASSERT_EQ(take_back_move(), 1);
+        if (!no_legal_move()) {
+            for (int c = 0; c < COLUMNS && game.to_move == after[moves - 1].ints[10]; ++c) {
+                game.cursor[game.to_move] = c;
+                if (play_cursor_move() == 1)
+                    break;
+            }
+            EXPECT_EQ(moves_redoable(), 0);
+            EXPECT_EQ(redo_move(), 0);
+        }
+    }
+}
+
+// A full history: every move taken back and put back again.
+TEST_F(History, AFullHistoryIsRedoneToItsEnd)
+{
+    set_position({RULES_AWARI, SOUTH, 0, NEW_GAME, {0, 0}});
+    for (int move = 0; move < HISTORY_MOVES + 10; ++move) {
+        for (int& n : game.pits)
+            n = 4;
+        game.to_move = SOUTH;
+        game.store[SOUTH] = move;
+        ASSERT_EQ(play_cursor_move(), 1);
+    }
+    const Snapshot end = snapshot();
+    while (take_back_move()) {
+    }
+    EXPECT_EQ(moves_redoable(), HISTORY_MOVES);
+    while (redo_move()) {
+    }
+    EXPECT_EQ(snapshot(), end);
+    EXPECT_EQ(moves_remembered(), HISTORY_MOVES);
+}
+
 }  // namespace

@@ -543,31 +543,40 @@ TEST_F(Pictures, LastMoveIsOutlinedInsideItsCell)
 
 // The state line says "Extra turn" after a move that earned one, unless the
 // computer is thinking or the game is over; once the game is over and
-// tallied, the turn line gives the result.
+// tallied, the turn line gives the result. Against the computer the turn and
+// the result name the players, whichever side the computer plays.
 TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
 {
     struct Case {
         int mode, over, to_move, extra_turn, south, north;
+        int cpu_side;
         const char* state;   // null: none
         Rgb state_colour;
         const char* turn;
         Rgb turn_colour;
     } cases[] = {
-        {1, 0, SOUTH, 1, 3, 0, "Extra turn", colour::YELLOW, "South to play", colour::SOUTH_TURN},
-        {1, 0, NORTH, 1, 0, 1, "Extra turn", colour::YELLOW, "North to play", colour::WHITE},
-        {1, 0, SOUTH, 0, 3, 0, nullptr, colour::WHITE, "South to play", colour::SOUTH_TURN},
-        {0, 0, NORTH, 1, 0, 1, "CPU Thinking", colour::WHITE, "North to play", colour::WHITE},
-        {1, 1, SOUTH, 1, 27, 21, "GAME OVER !", colour::YELLOW, "South wins 27-21", colour::SOUTH_TURN},
-        {0, 1, SOUTH, 0, 18, 30, "GAME OVER !", colour::YELLOW, "North wins 30-18", colour::WHITE},
-        {2, 1, NORTH, 0, 24, 24, "GAME OVER !", colour::YELLOW, "Draw 24-24", colour::YELLOW},
-        {1, 1, NORTH, 0, 5, 9, "GAME OVER !", colour::YELLOW, "North wins 9-5", colour::WHITE},
+        {1, 0, SOUTH, 1, 3, 0, NORTH, "Extra turn", colour::YELLOW, "South to play", colour::SOUTH_TURN},
+        {1, 0, NORTH, 1, 0, 1, NORTH, "Extra turn", colour::YELLOW, "North to play", colour::WHITE},
+        {1, 0, SOUTH, 0, 3, 0, NORTH, nullptr, colour::WHITE, "South to play", colour::SOUTH_TURN},
+        {0, 0, NORTH, 1, 0, 1, NORTH, "CPU Thinking", colour::WHITE, "Computer's turn", colour::WHITE},
+        {0, 0, SOUTH, 0, 3, 0, NORTH, nullptr, colour::WHITE, "Your turn", colour::SOUTH_TURN},
+        {0, 1, SOUTH, 0, 27, 21, NORTH, "GAME OVER !", colour::YELLOW, "You win 27-21", colour::SOUTH_TURN},
+        {0, 1, NORTH, 0, 24, 24, NORTH, "GAME OVER !", colour::YELLOW, "Draw 24-24", colour::YELLOW},
+        {1, 1, SOUTH, 1, 27, 21, NORTH, "GAME OVER !", colour::YELLOW, "South wins 27-21", colour::SOUTH_TURN},
+        {0, 1, SOUTH, 0, 18, 30, NORTH, "GAME OVER !", colour::YELLOW, "The computer wins 30-18", colour::WHITE},
+        {2, 1, NORTH, 0, 24, 24, NORTH, "GAME OVER !", colour::YELLOW, "Draw 24-24", colour::YELLOW},
+        {1, 1, NORTH, 0, 5, 9, NORTH, "GAME OVER !", colour::YELLOW, "North wins 9-5", colour::WHITE},
         // A resignation not yet tallied has no result yet.
-        {1, 2, NORTH, 0, 20, 2, "GAME OVER !", colour::YELLOW, "North to play", colour::WHITE},
+        {1, 2, NORTH, 0, 20, 2, NORTH, "GAME OVER !", colour::YELLOW, "North to play", colour::WHITE},
+        {0, 2, NORTH, 0, 20, 2, NORTH, "GAME OVER !", colour::YELLOW, "North to play", colour::WHITE},
+        // The computer on South: the names follow it.
+        {0, 1, SOUTH, 0, 27, 21, SOUTH, "GAME OVER !", colour::YELLOW, "The computer wins 27-21", colour::SOUTH_TURN},
+        {0, 0, NORTH, 0, 3, 0, SOUTH, nullptr, colour::WHITE, "Your turn", colour::WHITE},
     };
     player_aids = 1;
-    game.cpu_side = NORTH;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
+        game.cpu_side = c.cpu_side;
         game.game_mode = c.mode;
         game.game_over = c.over;
         game.to_move = c.to_move;
@@ -587,9 +596,33 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         draw_status();
         EXPECT_TRUE(whole_screen() == expected);
     }
+    game.cpu_side = NORTH;
     game.game_mode = 0;
     game.game_over = GAME_PLAYING;
     game.to_move = SOUTH;
+}
+
+// Once the game is over and tallied, the aids show the pits empty (their
+// stones are in the stores), counts included; the record keeps them, and
+// with the aids off the board shows them as it always has.
+TEST_F(Pictures, WithTheAidsOnAFinishedGameShowsItsPitsEmpty)
+{
+    const auto board_with = [](int aids, int over, int stones) {
+        player_aids = aids;
+        game.game_over = over;
+        for (int p = 0; p < 12; ++p)
+            game.pits[p] = stones == 0 ? 0 : p + 1;
+        fill_screen(0);
+        draw_board();
+        return whole_screen();
+    };
+    const std::vector<uint16_t> empty = board_with(1, GAME_PLAYING, 0);
+    EXPECT_TRUE(board_with(1, GAME_OVER, 1) == empty);
+    EXPECT_EQ(game.pits[11], 12);
+    EXPECT_FALSE(board_with(1, GAME_RESIGNATION_ASKED, 1) == empty);
+    EXPECT_TRUE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_PLAYING, 1));
+    EXPECT_FALSE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_OVER, 0));
+    game.game_over = GAME_PLAYING;
 }
 
 }  // namespace

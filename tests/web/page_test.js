@@ -361,7 +361,8 @@ async function saveView(page, name) {
 }
 
 // The browser's storage as the page keeps it (IndexedDB "/saved"): records
-// put, each {key, value} with a value made by kind, or deleted (value null).
+// put, each {key, value} with a value made by kind, or {key, text} a file of
+// that text, or deleted (value null).
 function changeStorage(page, changes) {
     return page.evaluate(function (list) {
         return new Promise(function (resolve, reject) {
@@ -380,7 +381,10 @@ function changeStorage(page, changes) {
                     'no record': 42,
                 };
                 for (const change of list) {
-                    if (change.value === null)
+                    if (change.text !== undefined)
+                        store.put({timestamp: time, mode: 0o100666, contents: new TextEncoder().encode(change.text)},
+                                  change.key);
+                    else if (change.value === null)
                         store.delete(change.key);
                     else if (change.copyOf)
                         store.get(change.copyOf).onsuccess = function (event) {
@@ -603,6 +607,20 @@ async function phoneSession(session, url, phone) {
     await waitForScreen(page, referencesStarting('aids-reply-'), what + ': the computer\'s reply');
     await tapButtonUntilSomethingShows(page, 'take-back');
     await waitForScreen(page, 'aids-taken-back', what + ': Take back');
+    // Redo shows once there is a move to redo, and puts back the move with
+    // the computer's reply; taken back again for what follows.
+    await page.waitForFunction(function () {
+        return document.getElementById('redo').getClientRects().length > 0;
+    }, {polling: 20, timeout: WAIT_MS}).catch(function () {});
+    check(await shown(page, '#redo'), what + ': Redo shown after a take back');
+    const reply = await page.evaluate(function (n) { return window.probe.canvasMatches(n); },
+        referencesStarting('aids-reply-'));
+    await tapButtonUntilSomethingShows(page, 'redo');
+    await waitForScreen(page, referencesStarting('aids-reply-'), what + ': Redo');
+    check(reply === null, what + ': the reply was not on screen before Redo');
+    await tapButtonUntilSomethingShows(page, 'take-back');
+    await waitForScreen(page, 'aids-taken-back', what + ': Take back after Redo');
+    await waitForText(page, '#kept-list', 'mancala.game', what + ': the game kept');
     // The hint is the search's, with its random tie-break: press again until
     // the cursor goes to another column it may choose.
     const hints = referencesStarting('aids-hint-');
@@ -632,6 +650,16 @@ async function phoneSession(session, url, phone) {
     await tapButtonUntilSomethingShows(page, 'ok-button');
     await waitForText(page, '#status', 'The game has ended.', what + ': OK to confirm');
     check(await shown(page, '#again'), what + ': the page offers to start again');
+
+    // Reloaded with the aids on in the settings: the kept game comes back
+    // from the browser's storage, the cursor where the hint put it.
+    await changeStorage(page, [{key: '/saved/mancala.cfg', text: 'mancala_player_aids=1\n'}]);
+    await load(page, function () { return page.reload(); });
+    await waitForScreen(page, 'splash', what + ': the splash after a reload');
+    await tapButtonUntilSomethingShows(page, 'ok-button');
+    await waitForScreen(page, 'aids-menu-back', what + ': the menu after a reload');
+    await tapMenuItem(page, 'Back to game');
+    await waitForScreen(page, hinted ? hinted.name : hints, what + ': the game resumed after a reload');
     await noProblems(page, what);
     await context.close();
 }

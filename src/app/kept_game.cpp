@@ -1,0 +1,493 @@
+// The kept game "./mancala.game": with the player aids on, the game in
+// progress with its take-back and redo history, written after every move
+// that ends and read back at start-up. One "key=value" line per key, lists
+// as numbers separated by single spaces; a file that is odd in any way is
+// not used, with one line on standard error saying why.
+#include "app/app.h"
+
+#include "core/core.h"
+#include "platform/platform.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const char KEPT_FILE[] = "./mancala.game";
+
+// A whole position in the history lists: the twelve pits, both stores, both
+// cursors, the side to move, game_over, the last move and its extra-turn
+// mark, and the repetition record's two marks.
+constexpr int POSITION_NUMBERS = 22;
+// A repetition position: the twelve pits and the side to move.
+constexpr int SEEN_NUMBERS = 13;
+// The largest mark of the repetition record a file may give.
+constexpr int MARK_MAX = 1 << 24;
+
+// What a file holds, checked before any of it reaches the game.
+struct KeptGame {
+    int32_t mode, rules, level, stones, cpu_side;
+    GamePosition now;
+    int32_t dropped;   // the repetition record's first index kept
+    int seen_count;
+    SeenPosition seen[REPETITION_POSITIONS];
+    int before_count, redo_count;
+    GamePosition before[HISTORY_MOVES];
+    GamePosition redo[HISTORY_MOVES];
+};
+KeptGame kept;
+
+char text[KEPT_GAME_MAX_BYTES + 1];      // the file as read, or as it is to be written
+char written[KEPT_GAME_MAX_BYTES + 1];   // what the file was last known to hold
+size_t written_length = 0;
+bool write_failed = false;   // reported once, until a write lands again
+
+// ---- Reading -----------------------------------------------------------------------
+// The reason the file read is not used, for the one line on standard error.
+char why[160];
+bool refuse(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vsnprintf(why, sizeof why, format, args);
+    va_end(args);
+    return false;
+}
+
+// The numbers of one value: decimal, an optional '-', separated by single
+// spaces; at most `room`. False for anything else.
+bool read_numbers(const char* value, const char* end, int32_t* numbers, int room, int* count)
+{
+    *count = 0;
+    const char* c = value;
+    while (c < end) {
+        if (*count == room)
+            return false;
+        const bool negative = *c == '-';
+        if (negative)
+            ++c;
+        const char* digits = c;
+        int32_t n = 0;
+        while (c < end && *c >= '0' && *c <= '9') {
+            if (c - digits == 9)
+                return false;   // longer than any number the file can hold
+            n = 10 * n + (*c++ - '0');
+        }
+        if (c == digits)
+            return false;
+        numbers[(*count)++] = negative ? -n : n;
+        if (c < end && (*c++ != ' ' || c == end))
+            return false;
+    }
+    return true;
+}
+
+bool in(int32_t value, int lo, int hi)
+{
+    return value >= lo && value <= hi;
+}
+
+// Whether a position makes sense for the game's stones: every count in its
+// range and every stone accounted for. A finished game's pits keep their
+// stones after the tally, so then the stores alone hold them all.
+bool position_sound(const GamePosition& p, int total)
+{
+    int pits = 0;
+    for (int32_t n : p.pits) {
+        if (!in(n, 0, total))
+            return false;
+        pits += n;
+    }
+    const int stores = p.store[SOUTH] + p.store[NORTH];
+    if (!in(p.store[SOUTH], 0, total) || !in(p.store[NORTH], 0, total) || !in(p.cursor[SOUTH], 0, COLUMNS - 1) ||
+        !in(p.cursor[NORTH], 0, COLUMNS - 1) || !in(p.to_move, SOUTH, NORTH) ||
+        !in(p.game_over, GAME_PLAYING, GAME_RESIGNATION_ASKED) || !in(p.last.pit, -1, PIT_COUNT - 1) ||
+        !in(p.last.extra_turn, 0, 1) || !in(p.positions_first, 0, MARK_MAX) ||
+        !in(p.positions_end, p.positions_first, MARK_MAX))
+        return false;
+    if (p.game_over == GAME_OVER)
+        return stores == total && pits <= total;
+    return pits + stores == total;
+}
+
+void position_from(const int32_t* n, GamePosition* p)
+{
+    memcpy(p->pits, n, sizeof p->pits);
+    n += PIT_COUNT;
+    p->store[SOUTH] = n[0];
+    p->store[NORTH] = n[1];
+    p->cursor[SOUTH] = n[2];
+    p->cursor[NORTH] = n[3];
+    p->to_move = n[4];
+    p->game_over = n[5];
+    p->last = {n[6], n[7]};
+    p->positions_first = n[8];
+    p->positions_end = n[9];
+}
+
+// The keys, in the order they are written. A list key's value is a number
+// of whole groups of `group` numbers; every other key has exactly `count`.
+enum Key {
+    K_MODE, K_RULES, K_LEVEL, K_STONES, K_CPU_SIDE, K_TO_MOVE, K_GAME_OVER, K_PITS, K_STORES,
+    K_CURSORS, K_LAST_MOVE, K_REPETITIONS, K_SEEN, K_HISTORY, K_REDO, KEY_COUNT
+};
+struct KeyShape {
+    const char* name;
+    int count;   // numbers of a fixed value, or 0 for a list
+    int group;   // numbers per list entry
+    int most;    // list entries at most
+    bool oware;  // the repetition keys: there under Oware, and only there
+};
+const KeyShape KEYS[KEY_COUNT] = {
+    {"mancala_game_mode", 1, 0, 0, false},
+    {"mancala_game_rules", 1, 0, 0, false},
+    {"mancala_level", 1, 0, 0, false},
+    {"mancala_init_stones", 1, 0, 0, false},
+    {"mancala_cpu_side", 1, 0, 0, false},
+    {"mancala_to_move", 1, 0, 0, false},
+    {"mancala_game_over", 1, 0, 0, false},
+    {"mancala_pits", PIT_COUNT, 0, 0, false},
+    {"mancala_stores", 2, 0, 0, false},
+    {"mancala_cursors", 2, 0, 0, false},
+    {"mancala_last_move", 2, 0, 0, false},
+    {"mancala_repetitions", 3, 0, 0, true},
+    {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
+    {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
+    {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
+};
+// The numbers of the longest value.
+constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
+static_assert(MOST_NUMBERS >= POSITION_NUMBERS * HISTORY_MOVES, "room for the longest list");
+int32_t numbers[MOST_NUMBERS];
+
+// Where each key's numbers went: a fixed key's own, a list's count.
+struct Values {
+    bool given[KEY_COUNT];
+    int32_t fixed[KEY_COUNT][PIT_COUNT];
+    int count[KEY_COUNT];
+};
+Values values;
+
+// Takes one list's numbers into the staged game.
+void take_list(Key key, int entries)
+{
+    for (int i = 0; i < entries; ++i) {
+        const int32_t* n = numbers + i * KEYS[key].group;
+        if (key == K_SEEN) {
+            for (int p = 0; p < PIT_COUNT; ++p)
+                kept.seen[i].pits[p] = static_cast<int8_t>(in(n[p], 0, 127) ? n[p] : -1);
+            kept.seen[i].to_move = static_cast<int8_t>(in(n[PIT_COUNT], 0, 1) ? n[PIT_COUNT] : -1);
+        } else {
+            position_from(n, key == K_HISTORY ? &kept.before[i] : &kept.redo[i]);
+        }
+    }
+}
+
+// Splits the text into its lines and their values; false, with the reason,
+// at the first thing that is odd about their form.
+bool read_lines(const char* start, size_t size)
+{
+    memset(&values, 0, sizeof values);
+    const char* end = start + size;
+    for (const char* line = start; line < end;) {
+        const char* newline = static_cast<const char*>(memchr(line, '\n', size_t(end - line)));
+        if (!newline)
+            return refuse("its last line is cut short");
+        const char* equals = static_cast<const char*>(memchr(line, '=', size_t(newline - line)));
+        if (!equals)
+            return refuse("a line without '='");
+        int key = 0;
+        while (key < KEY_COUNT && (strlen(KEYS[key].name) != size_t(equals - line) ||
+                                   memcmp(KEYS[key].name, line, size_t(equals - line)) != 0))
+            ++key;
+        if (key == KEY_COUNT)
+            return refuse("an unknown key '%.*s'", int(equals - line < 40 ? equals - line : 40), line);
+        const KeyShape& shape = KEYS[key];
+        if (values.given[key])
+            return refuse("%s given twice", shape.name);
+        values.given[key] = true;
+        const int room = shape.count ? shape.count : shape.group * shape.most;
+        int count = 0;
+        if (!read_numbers(equals + 1, newline, numbers, room, &count))
+            return refuse("%s is not %s", shape.name, shape.count ? "its numbers" : "a list of numbers");
+        if (shape.count) {
+            if (count != shape.count)
+                return refuse("%s needs %d numbers", shape.name, shape.count);
+            memcpy(values.fixed[key], numbers, sizeof(int32_t) * size_t(count));
+        } else {
+            if (count % shape.group != 0)
+                return refuse("%s is not whole entries of %d numbers", shape.name, shape.group);
+            values.count[key] = count / shape.group;
+            take_list(Key(key), values.count[key]);
+        }
+        line = newline + 1;
+    }
+    return true;
+}
+
+// Whether the staged game makes sense as a whole.
+bool kept_game_sound()
+{
+    const bool oware = kept.rules == RULES_OWARE;
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        if (KEYS[key].oware && !oware) {
+            if (values.given[key])
+                return refuse("%s under a rule set without repetitions", KEYS[key].name);
+        } else if (!values.given[key]) {
+            return refuse("no %s", KEYS[key].name);
+        }
+    }
+    if (!in(kept.mode, GAME_MODE_MIN, GAME_MODE_MAX) || !in(kept.rules, GAME_RULES_MIN, GAME_RULES_MAX) ||
+        !in(kept.level, LEVEL_MIN, LEVEL_MAX) || !in(kept.stones, INIT_STONES_MIN, INIT_STONES_MAX))
+        return refuse("a setting outside its range");
+    if (!in(kept.cpu_side, SOUTH, NORTH))
+        return refuse("no side for the computer");
+    const int total = PIT_COUNT * kept.stones;
+    if (!position_sound(kept.now, total))
+        return refuse("the position does not add up");
+    // The repetition record: the marks of every position within what it holds.
+    int32_t lo = 0, hi = 0;
+    if (oware) {
+        const int32_t* r = values.fixed[K_REPETITIONS];
+        kept.dropped = r[0];
+        lo = r[0];
+        hi = r[0] + kept.seen_count;
+        if (!in(lo, 0, MARK_MAX) || r[1] < lo)
+            return refuse("the repetition marks do not match the position");
+        for (int i = 0; i < kept.seen_count; ++i) {
+            bool sound = in(kept.seen[i].to_move, SOUTH, NORTH);
+            for (int8_t n : kept.seen[i].pits)
+                sound = sound && in(n, 0, total);
+            if (!sound)
+                return refuse("a repeated position that does not add up");
+        }
+    }
+    const auto marks_within = [&](const GamePosition& p) {
+        return oware ? p.positions_end <= hi && p.positions_end >= lo
+                     : p.positions_first == 0 && p.positions_end == 0;
+    };
+    if (!marks_within(kept.now))
+        return refuse("the repetition marks lie outside the record");
+    if (kept.before_count + kept.redo_count > HISTORY_MOVES)
+        return refuse("more history than the game keeps");
+    for (int i = 0; i < kept.before_count + kept.redo_count; ++i) {
+        const GamePosition& p = i < kept.before_count ? kept.before[i] : kept.redo[i - kept.before_count];
+        if (!position_sound(p, total) || !marks_within(p))
+            return refuse("a %s position that does not add up", i < kept.before_count ? "history" : "redo");
+    }
+    return true;
+}
+
+// Puts the staged game in place of the game's.
+void resume_staged()
+{
+    game.game_mode = kept.mode;
+    game.game_rules = kept.rules;
+    game.level = kept.level;
+    game.init_stones = kept.stones;
+    game.cpu_side = kept.cpu_side;
+    repetitions.dropped = kept.dropped;
+    memcpy(repetitions.seen, kept.seen, sizeof(SeenPosition) * size_t(kept.seen_count));
+    put_position(kept.now);
+    restore_moves(kept.before, kept.before_count, kept.redo, kept.redo_count);
+    redraw_needed = 1;
+}
+
+// ---- Writing ------------------------------------------------------------------------
+size_t length = 0;
+bool overflow = false;
+
+void put(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int n = vsnprintf(text + length, sizeof text - length, format, args);
+    va_end(args);
+    if (n < 0 || size_t(n) >= sizeof text - length)
+        overflow = true;
+    else
+        length += size_t(n);
+}
+
+void put_position_numbers(const GamePosition& p, const char* before)
+{
+    put("%s", before);
+    for (int32_t n : p.pits)
+        put("%d ", int(n));
+    put("%d %d %d %d %d %d %d %d %d %d", int(p.store[SOUTH]), int(p.store[NORTH]), int(p.cursor[SOUTH]),
+        int(p.cursor[NORTH]), int(p.to_move), int(p.game_over), int(p.last.pit), int(p.last.extra_turn),
+        int(p.positions_first), int(p.positions_end));
+}
+
+// The game as the file holds it, into text.
+void describe_game()
+{
+    length = 0;
+    overflow = false;
+    GamePosition now;
+    position_of_game(&now);
+    put("%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n", KEYS[K_MODE].name, int(game.game_mode),
+        KEYS[K_RULES].name, int(game.game_rules), KEYS[K_LEVEL].name, int(game.level), KEYS[K_STONES].name,
+        int(game.init_stones), KEYS[K_CPU_SIDE].name, int(game.cpu_side), KEYS[K_TO_MOVE].name,
+        int(game.to_move), KEYS[K_GAME_OVER].name, int(game.game_over));
+    put("%s=", KEYS[K_PITS].name);
+    for (int p = 0; p < PIT_COUNT; ++p)
+        put(p ? " %d" : "%d", int(game.pits[p]));
+    put("\n%s=%d %d\n%s=%d %d\n%s=%d %d\n", KEYS[K_STORES].name, int(game.store[SOUTH]), int(game.store[NORTH]),
+        KEYS[K_CURSORS].name, int(game.cursor[SOUTH]), int(game.cursor[NORTH]), KEYS[K_LAST_MOVE].name,
+        int(last_move.pit), int(last_move.extra_turn));
+    if (game.game_rules == RULES_OWARE) {
+        // Every position the record still holds that the game or its history
+        // can reach.
+        int hi = repetitions.end;
+        for (int i = 0; i < moves_remembered(); ++i)
+            hi = position_before_move(i).positions_end > hi ? position_before_move(i).positions_end : hi;
+        for (int i = 0; i < moves_redoable(); ++i)
+            hi = position_to_redo(i).positions_end > hi ? position_to_redo(i).positions_end : hi;
+        put("%s=%d %d %d\n%s=", KEYS[K_REPETITIONS].name, int(repetitions.dropped), int(repetitions.first),
+            int(repetitions.end), KEYS[K_SEEN].name);
+        for (int i = repetitions.dropped; i < hi; ++i) {
+            const SeenPosition& s = repetitions.seen[i - repetitions.dropped];
+            for (int p = 0; p < PIT_COUNT; ++p)
+                put(i > repetitions.dropped || p ? " %d" : "%d", int(s.pits[p]));
+            put(" %d", int(s.to_move));
+        }
+        put("\n");
+    }
+    put("%s=", KEYS[K_HISTORY].name);
+    for (int i = 0; i < moves_remembered(); ++i)
+        put_position_numbers(position_before_move(i), i ? " " : "");
+    put("\n%s=", KEYS[K_REDO].name);
+    for (int i = 0; i < moves_redoable(); ++i)
+        put_position_numbers(position_to_redo(i), i ? " " : "");
+    put("\n");
+}
+
+void report_write_failure(const char* reason)
+{
+    if (!write_failed)
+        fprintf(stderr, "mancala.game not written: %s\n", reason);
+    write_failed = true;
+}
+}  // namespace
+
+int read_kept_game(const char* bytes, size_t size)
+{
+    if (size > KEPT_GAME_MAX_BYTES)
+        return refuse("it is larger than %d bytes", KEPT_GAME_MAX_BYTES);
+    if (!read_lines(bytes, size))
+        return 0;
+    const int32_t(&f)[KEY_COUNT][PIT_COUNT] = values.fixed;
+    kept.mode = f[K_MODE][0];
+    kept.rules = f[K_RULES][0];
+    kept.level = f[K_LEVEL][0];
+    kept.stones = f[K_STONES][0];
+    kept.cpu_side = f[K_CPU_SIDE][0];
+    kept.seen_count = values.count[K_SEEN];
+    kept.before_count = values.count[K_HISTORY];
+    kept.redo_count = values.count[K_REDO];
+    kept.dropped = 0;
+    // The position itself, in the same shape as the history's.
+    int32_t n[POSITION_NUMBERS];
+    memcpy(n, f[K_PITS], sizeof(int32_t) * PIT_COUNT);
+    const int32_t rest[] = {f[K_STORES][0], f[K_STORES][1], f[K_CURSORS][0], f[K_CURSORS][1], f[K_TO_MOVE][0],
+                            f[K_GAME_OVER][0], f[K_LAST_MOVE][0], f[K_LAST_MOVE][1],
+                            f[K_REPETITIONS][1], f[K_REPETITIONS][2]};
+    memcpy(n + PIT_COUNT, rest, sizeof rest);
+    position_from(n, &kept.now);
+    if (!kept_game_sound())
+        return 0;
+    resume_staged();
+    return 1;
+}
+
+const char* kept_game_refusal()
+{
+    return why;
+}
+
+int resume_kept_game()
+{
+    if (!player_aids)
+        return 0;
+    struct stat st;
+    if (lstat(KEPT_FILE, &st) != 0)
+        return 0;   // no kept game: nothing to say
+    bool usable = false;
+    size_t size = 0;
+    if (!S_ISREG(st.st_mode)) {
+        refuse("it is not a plain file");
+    } else if (st.st_size > KEPT_GAME_MAX_BYTES) {
+        refuse("it is larger than %d bytes", KEPT_GAME_MAX_BYTES);
+    } else {
+        const int fd = open(KEPT_FILE, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat opened;
+        if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            refuse("it cannot be read");
+        } else {
+            // One byte more than a file may hold shows one that grew meanwhile.
+            ssize_t got = 0;
+            while (size <= KEPT_GAME_MAX_BYTES && (got = read(fd, text + size, sizeof text - size)) > 0)
+                size += size_t(got);
+            if (got < 0)
+                refuse("it cannot be read");
+            else
+                usable = read_kept_game(text, size) == 1;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    if (!usable) {
+        fprintf(stderr, "mancala.game not used: %s\n", why);
+        new_game();
+        return 0;
+    }
+    return 1;
+}
+
+void mark_game_kept()
+{
+    describe_game();
+    memcpy(written, text, length);
+    written_length = overflow ? 0 : length;
+}
+
+int keep_game()
+{
+    if (!player_aids)
+        return 0;
+    describe_game();
+    if (overflow) {
+        report_write_failure("the game does not fit the file");
+        return 1;
+    }
+    if (length == written_length && memcmp(text, written, length) == 0)
+        return 0;
+    ReplacingFile replacing;
+    FILE* file = start_replacing(&replacing, KEPT_FILE, 0644);
+    if (!file) {
+        report_write_failure(strerror(errno));
+        return 1;
+    }
+    const bool ok = fwrite(text, 1, length, file) == length;
+    if (finish_replacing(&replacing, ok) != 0) {
+        report_write_failure("the file could not be replaced");
+        return 1;
+    }
+    write_failed = false;
+    memcpy(written, text, length);
+    written_length = length;
+    return 0;
+}
+
+void forget_kept_game()
+{
+    struct stat st;
+    if (lstat(KEPT_FILE, &st) == 0 && !S_ISDIR(st.st_mode))
+        remove_file(KEPT_FILE);
+    written_length = 0;
+}

@@ -1,0 +1,343 @@
+// The kept game "./mancala.game" on real files in a fresh folder: written
+// after play, read back whole, refused when damaged, removed with the aids.
+#include "app/app.h"
+#include "core/core.h"
+#include "support/board.h"
+#include "support/test_env.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The record's ints that a game in progress is, and what the aids and the
+// history make of it.
+struct Kept {
+    int32_t mode, rules, level, stones, cpu_side, to_move, over;
+    int32_t cursor[2], store[2], pits[PIT_COUNT];
+    LastMove last;
+    int remembered, redoable, seen_now;
+};
+
+Kept kept_now()
+{
+    Kept k = {game.game_mode, game.game_rules, game.level, game.init_stones, game.cpu_side, game.to_move,
+         game.game_over, {game.cursor[0], game.cursor[1]}, {game.store[0], game.store[1]}, {}, last_move,
+         moves_remembered(), moves_redoable(), times_seen_now()};
+    memcpy(k.pits, game.pits, sizeof k.pits);
+    return k;
+}
+
+bool operator==(const Kept& a, const Kept& b)
+{
+    return memcmp(&a, &b, sizeof a) == 0;
+}
+
+class KeptGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        player_aids = 1;
+        forget_kept_game();
+    }
+    void TearDown() override
+    {
+        chmod(dir.path.c_str(), 0700);
+        player_aids = 0;
+        game.game_mode = 0;
+        game.game_rules = 0;
+        game.level = 1;
+        game.init_stones = 4;
+        new_game();
+    }
+    // A game of the rule set played for `moves` moves from random cursors
+    // (ending early when it ends), then `back` moves taken back.
+    void play(int rules, int moves, int back, unsigned seed)
+    {
+        std::mt19937 random(seed);
+        game.game_rules = rules;
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        game.level = 3;
+        game.init_stones = 4 + rules % 3;
+        new_game();
+        for (int played = 0; played < moves && !no_legal_move();) {
+            game.cursor[game.to_move] = int(random() % COLUMNS);
+            played += play_cursor_move();
+        }
+        if (no_legal_move())
+            finish_game();
+        for (int i = 0; i < back; ++i)
+            take_back_move();
+    }
+    std::string text() const { return read_file("mancala.game"); }
+    // A fresh game of other settings, as a start without the file gives.
+    static void start_afresh()
+    {
+        game.game_mode = MODE_CPU_VS_CPU;
+        game.game_rules = RULES_KALAH;
+        game.level = 9;
+        game.init_stones = 8;
+        new_game();
+    }
+    TempDir dir;
+    WorkingDir cwd{dir.path};
+    ShownCounter shown;
+};
+
+// Games of every rule set, finished or not, with moves to redo or none: read
+// back, each is the game as it was written, its history and redo included
+// (written again, the file is the same, byte for byte).
+TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
+{
+    struct Case {
+        const char* what;
+        int rules, moves, back;
+    } cases[] = {
+        {"a new Awari game", RULES_AWARI, 0, 0},
+        {"Awari after a few moves", RULES_AWARI, 7, 0},
+        {"Mancala with moves to redo", RULES_MANCALA, 12, 3},
+        {"Oware, its repetitions kept", RULES_OWARE, 30, 2},
+        {"a finished Kalah game", RULES_KALAH, 500, 0},
+        {"a finished Awari game", RULES_AWARI, 500, 0},
+        {"everything taken back", RULES_MANCALA, 6, 6},
+    };
+    unsigned seed = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play(c.rules, c.moves, c.back, seed++);
+        game.cpu_side = SOUTH;
+        game.cursor[NORTH] = 5;
+        ASSERT_EQ(keep_game(), 0);
+        const Kept before = kept_now();
+        const std::string written = text();
+        start_afresh();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(resume_kept_game(), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_TRUE(kept_now() == before);
+        forget_kept_game();
+        ASSERT_EQ(keep_game(), 0);
+        EXPECT_EQ(text(), written);
+        // Take back and redo walk the history that came back.
+        const int redoable = moves_redoable();
+        if (redoable > 0) {
+            while (redo_move()) {
+            }
+            EXPECT_EQ(moves_remembered(), before.remembered + redoable);
+        }
+        if (c.rules == RULES_OWARE) {
+            EXPECT_NE(written.find("mancala_seen="), std::string::npos);
+        }
+    }
+}
+
+// The file is written only when the game has changed, and never with the
+// aids off; turning them off removes it.
+TEST_F(KeptGame, WrittenWhenChangedAndOnlyWithTheAids)
+{
+    play(RULES_AWARI, 3, 0, 7);
+    ASSERT_EQ(keep_game(), 0);
+    struct stat first;
+    ASSERT_EQ(stat("mancala.game", &first), 0);
+    remove("mancala.game");
+    EXPECT_EQ(keep_game(), 0);
+    EXPECT_FALSE(file_exists("mancala.game")) << "unchanged, not written again";
+    mark_game_kept();
+    game.cursor[SOUTH] = (game.cursor[SOUTH] + 1) % COLUMNS;
+    EXPECT_EQ(keep_game(), 0);
+    EXPECT_TRUE(file_exists("mancala.game"));
+
+    // Off: nothing read, nothing written.
+    player_aids = 0;
+    remove("mancala.game");
+    game.cursor[SOUTH] = (game.cursor[SOUTH] + 1) % COLUMNS;
+    EXPECT_EQ(keep_game(), 0);
+    EXPECT_FALSE(file_exists("mancala.game"));
+    player_aids = 1;
+    ASSERT_EQ(keep_game(), 0);
+    player_aids = 0;
+    start_afresh();
+    const Kept fresh = kept_now();
+    EXPECT_EQ(resume_kept_game(), 0);
+    EXPECT_TRUE(kept_now() == fresh);
+
+    // The menu turning the aids off removes the file; turning them on again
+    // writes the game at once when the menu is left, over any older file.
+    player_aids = 1;
+    ASSERT_EQ(keep_game(), 0);
+    ASSERT_TRUE(file_exists("mancala.game"));
+    menu_game_mode = game.game_mode;
+    menu_game_rules = game.game_rules;
+    menu_level = game.level;
+    menu_init_stones = game.init_stones;
+    menu_player_aids = 0;
+    apply_menu_settings();
+    EXPECT_FALSE(file_exists("mancala.game"));
+    write_file("mancala.game", "left from an earlier run\n");
+    mark_game_kept();
+    menu_player_aids = 1;
+    apply_menu_settings();
+    EXPECT_EQ(keep_game(), 0);
+    EXPECT_NE(read_file("mancala.game"), "left from an earlier run\n");
+    EXPECT_EQ(resume_kept_game(), 1);
+}
+
+// A write that fails says so once on standard error and play goes on; the
+// next write that lands makes a later failure worth a line again.
+TEST_F(KeptGame, AFailedWriteIsReportedOnce)
+{
+    play(RULES_AWARI, 2, 0, 3);
+    ASSERT_EQ(mkdir("mancala.game", 0700), 0);   // nothing can be renamed over a folder
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(keep_game(), 1);
+    game.cursor[SOUTH] = (game.cursor[SOUTH] + 1) % COLUMNS;
+    EXPECT_EQ(keep_game(), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind("mancala.game not written: ", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(temporary_files(dir.path), "");
+    rmdir("mancala.game");
+    EXPECT_EQ(keep_game(), 0);
+}
+
+// The line of a key replaced (a null value drops it).
+std::string with(std::string text, const std::string& key, const char* value)
+{
+    const size_t at = text.find(key + "=");
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('\n', at);
+    text.erase(at, end + 1 - at);
+    if (value)
+        text.insert(at, key + "=" + value + "\n");
+    return text;
+}
+
+// A value's numbers with the one at index changed by delta.
+std::string nudged(const std::string& text, const std::string& key, size_t index, int delta)
+{
+    const size_t at = text.find(key + "=") + key.size() + 1;
+    const std::string value = text.substr(at, text.find('\n', at) - at);
+    std::vector<int> n;
+    for (size_t i = 0; i < value.size();) {
+        size_t used = 0;
+        n.push_back(std::stoi(value.substr(i), &used));
+        i += used + 1;
+    }
+    n.at(index) += delta;
+    std::string out;
+    for (size_t i = 0; i < n.size(); ++i)
+        out += (i ? " " : "") + std::to_string(n[i]);
+    return with(text, key, out.c_str());
+}
+
+// Every kind of damage: the game starts afresh, one line on standard error
+// says why, and the file stays as it was.
+TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
+{
+    play(RULES_MANCALA, 9, 2, 11);
+    ASSERT_EQ(keep_game(), 0);
+    const std::string good = text();
+    play(RULES_OWARE, 20, 1, 12);
+    forget_kept_game();
+    ASSERT_EQ(keep_game(), 0);
+    const std::string oware = text();
+    play(RULES_AWARI, 400, 0, 13);
+    ASSERT_EQ(game.game_over, GAME_OVER);
+    forget_kept_game();
+    ASSERT_EQ(keep_game(), 0);
+    const std::string finished = text();
+    ASSERT_EQ(good.find("mancala_redo=\n"), std::string::npos) << "the fixture has moves to redo";
+
+    struct Case {
+        const char* what;
+        std::string contents;
+        const char* reason;   // what the line on standard error says
+    } cases[] = {
+        {"an empty file", "", "no mancala_game_mode"},
+        {"an unknown key", good + "mancala_colour=1\n", "unknown key"},
+        {"a key in capitals", with(good, "mancala_level", nullptr) + "MANCALA_LEVEL=3\n", "unknown key"},
+        {"a repeated key", good + "mancala_level=3\n", "given twice"},
+        {"a missing key", with(good, "mancala_pits", nullptr), "no mancala_pits"},
+        {"a line without =", good + "mancala_level\n", "without '='"},
+        {"the last line cut short", good.substr(0, good.size() - 1), "cut short"},
+        {"a level outside its range", with(good, "mancala_level", "13"), "outside its range"},
+        {"a mode outside its range", with(good, "mancala_game_mode", "3"), "outside its range"},
+        {"too few stones", with(good, "mancala_init_stones", "3"), "outside its range"},
+        {"a computer's side no game has", with(good, "mancala_cpu_side", "2"), "side for the computer"},
+        {"a side to move no game has", with(good, "mancala_to_move", "-1"), "does not add up"},
+        {"a cursor off the board", with(good, "mancala_cursors", "0 6"), "does not add up"},
+        {"a last move off the board", with(good, "mancala_last_move", "12 0"), "does not add up"},
+        {"a stone too many", nudged(good, "mancala_pits", 3, 1), "does not add up"},
+        {"a stone missing", nudged(good, "mancala_stores", 1, -1), "does not add up"},
+        {"a negative pit", nudged(nudged(good, "mancala_pits", 0, -99), "mancala_pits", 1, 99), "does not add up"},
+        {"a finished game's stores short of every stone", nudged(finished, "mancala_stores", 0, -1),
+         "does not add up"},
+        {"an unknown game state", with(good, "mancala_game_over", "3"), "does not add up"},
+        {"a pit count too few", with(good, "mancala_pits", "4 4 4"), "needs 12 numbers"},
+        {"a sign before a number", with(good, "mancala_level", "+3"), "not its numbers"},
+        {"two spaces", with(good, "mancala_stores", "0  0"), "not its numbers"},
+        {"a space at the end", with(good, "mancala_stores", "0 0 "), "not its numbers"},
+        {"letters", with(good, "mancala_level", "3a"), "not its numbers"},
+        {"a number too long", with(good, "mancala_level", "0000000003"), "not its numbers"},
+        {"CR LF line ends", with(good, "mancala_level", "3\r"), "not its numbers"},
+        {"a history entry cut short", with(good, "mancala_history", "4 4 4"), "whole entries"},
+        {"a history position that does not add up", nudged(good, "mancala_history", 0, 1), "history position"},
+        {"a redo position that does not add up", nudged(good, "mancala_redo", 5, 1), "redo position"},
+        {"a redo position with its cursor off the board", nudged(good, "mancala_redo", 14, 9), "redo position"},
+        {"repetitions under Mancala", good + "mancala_repetitions=0 0 1\n", "without repetitions"},
+        {"Oware without its repetitions", with(oware, "mancala_seen", nullptr), "no mancala_seen"},
+        {"Oware's marks beyond its record", nudged(oware, "mancala_repetitions", 2, 5000), "outside the record"},
+        {"a repeated position off the board", nudged(oware, "mancala_seen", 0, 200), "repeated position"},
+        {"a file over 64 KB", good + "#" + std::string(64 * 1024, 'x') + "\n", "larger than 65536 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("mancala.game", c.contents);
+        start_afresh();
+        game.cursor[SOUTH] = 2;
+        const Kept fresh = kept_now();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(resume_kept_game(), 0);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.rfind("mancala.game not used: ", 0), 0u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        game.cursor[SOUTH] = 2;
+        EXPECT_TRUE(kept_now() == fresh);
+        EXPECT_EQ(text(), c.contents);
+    }
+
+    // A folder or a link in its place.
+    remove("mancala.game");
+    write_file("elsewhere", good);
+    ASSERT_EQ(symlink("elsewhere", "mancala.game"), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resume_kept_game(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a plain file"), std::string::npos);
+    remove("mancala.game");
+    ASSERT_EQ(mkdir("mancala.game", 0700), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resume_kept_game(), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("not a plain file"), std::string::npos);
+    rmdir("mancala.game");
+
+    // No file at all: a new game, and nothing to say.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(resume_kept_game(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    // The good ones are taken, a finished game's pits keeping their stones.
+    for (const std::string* whole : {&good, &oware, &finished}) {
+        write_file("mancala.game", *whole);
+        EXPECT_EQ(resume_kept_game(), 1);
+    }
+}
+
+}  // namespace
