@@ -521,7 +521,8 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // stylus held, dragged, tapped and swiped, a saved file and the exit's
 // question: the frames a player sees, in order, are those the menu and the
 // help viewer have always shown (recorded from the game before they drew only
-// on a change), and each is drawn once.
+// on a change; those after the level wraps round were recorded again when the
+// levels went up to 12, which changed nothing else), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
     write_numbered_help(60);
@@ -568,7 +569,7 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     frames.look();
     EXPECT_TRUE(strokes.empty());
     EXPECT_TRUE(clock.buttons_done());
-    EXPECT_EQ(menu_level, 10);
+    EXPECT_EQ(menu_level, 12);
     EXPECT_EQ(help_top, 0);
     const std::vector<uint64_t> always = {
         0x80a69197c1fb9325u,   // black, before the menu
@@ -583,26 +584,26 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
         0x926caac6524937ffu,   // the stylus on the level
         0x24024a502ed5830cu,   // level 2
         0x926caac6524937ffu,   // level 1
-        0x817927acf3135f43u,   // level 10
-        0x8d16503a31ff6937u,   // the aids touched
-        0x422158393e496440u,   // a tap: aids on
-        0x0cd4f41acd892469u,   // dragged: game mode
-        0xf80237c7927073f9u,   // game rules
-        0x05e5e0ec4ea5eaf8u,   // initial stones
-        0x52cc04055efe8b85u,   // "Save config" touched
-        0x93f183f7bec246c7u,   // "File saved !"
-        0x52cc04055efe8b85u,   // "Save config"
-        0xf128d7eeec7ac51au,   // "Help" touched
+        0x6ad31601739ca24au,   // level 12, the top one
+        0x055c7e3c14af77cdu,   // the aids touched
+        0x81acc46276a5ad7eu,   // a tap: aids on
+        0x8622e29b01c0f497u,   // dragged: game mode
+        0xb1ff9fc181ff0807u,   // game rules
+        0xb6c05adbf3b334e6u,   // initial stones
+        0xe91bad7f11c1f68fu,   // "Save config" touched
+        0x477e04c27356d781u,   // "File saved !"
+        0xe91bad7f11c1f68fu,   // "Save config"
+        0x58b5ace3d0bd93d8u,   // "Help" touched
         0x17728f3264fc3b64u,   // help, line 0 on top
         0xe556250355967985u,   // line 1
         0x3bbc2dc85bf09ac3u,   // line 2
         0x3f7f8f75c86734c2u,   // line 26
         0x3bbc2dc85bf09ac3u,   // line 2
         0x17728f3264fc3b64u,   // line 0
-        0xf128d7eeec7ac51au,   // the menu again
-        0xedbe320e735f2a75u,   // "Exit" touched
-        0x88364d1f2611ce08u,   // "press X to confirm !"
-        0xedbe320e735f2a75u,   // "Exit"
+        0x58b5ace3d0bd93d8u,   // the menu again
+        0x3fa1c5ab6b80f407u,   // "Exit" touched
+        0xa93cdaa3e7a43fdeu,   // "press X to confirm !"
+        0x3fa1c5ab6b80f407u,   // "Exit"
         0x80a69197c1fb9325u,   // black, left
     };
     EXPECT_EQ(frames.shown(), always);
