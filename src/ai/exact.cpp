@@ -6,6 +6,7 @@
 
 #include "core/core.h"
 #include "order.h"
+#include "tree.h"
 
 #include <cstring>
 
@@ -13,9 +14,7 @@ ExactFrame exact_frames[SEARCH_FRAMES];
 
 namespace {
 
-// The reply of each side that last settled a position at each ply, kept
-// from one search to the next within a game; -1 for none.
-int8_t best_reply[SEARCH_FRAMES][2];
+BestReplies best_replies;
 
 // Oware's repetition: the game's record since its last capture, seen through
 // a small filter (a bit per hash of a position) so that most positions of a
@@ -76,9 +75,7 @@ void setup_exact_board()
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
-    // A game's first search starts without remembered replies.
-    if (moves_remembered() == 0)
-        memset(best_reply, -1, sizeof best_reply);
+    best_replies.start();
     ExactFrame& f = exact_frames[0];
     f.board = board_of_game();
     f.quiet_from = 0;
@@ -136,7 +133,7 @@ int exact_play(int, int* move)
 
 void exact_cutoff(int side, int* move)
 {
-    best_reply[search_top][side] = static_cast<int8_t>(*move);
+    best_replies.remember(side, *move);
 }
 
 // Tries the likely best replies first: those that earn another turn, then
@@ -148,7 +145,7 @@ void exact_order(int side, int** moves, int count, int depth)
     if (count < 2 || depth < 3)
         return;
     const Board& now = exact_frames[search_top].board;
-    const int remembered = best_reply[search_top][side];
+    const int remembered = best_replies.at(side);
     order_moves(moves, count, [&](int m) {
         Board b = now;
         board_play(b, m);
@@ -177,4 +174,30 @@ SearchCallbacks exact_model_operations()
     ops.order = exact_order;
     ops.cutoff = exact_cutoff;
     return ops;
+}
+
+namespace {
+
+// The exact model's operations, for the search to call directly.
+struct Exact {
+    static void push() { exact_push(); }
+    static void pop() { search_pop(); }
+    static int** generate(int side, int& count) { return exact_generate(side, count); }
+    static int play(int side, int* move) { return exact_play(side, move); }
+    static void unplay(int side, int* move) { search_unplay(side, move); }
+    static int evaluate(int side) { return exact_evaluate(side); }
+    static void order(int side, int** moves, int count, int depth) { exact_order(side, moves, count, depth); }
+    static void cutoff(int side, int* move) { exact_cutoff(side, move); }
+};
+
+}  // namespace
+
+int* exact_best_move(int side, int depth)
+{
+    return GameTree<Exact>::best_move<true>(side, depth, true);
+}
+
+int* exact_first_best_move(int side, int depth)
+{
+    return GameTree<Exact>::best_move<true>(side, depth, false);
 }

@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "order.h"
+#include "tree.h"
 
 #include <cstring>
 
@@ -12,6 +13,10 @@ SearchFrame search_frames[SEARCH_FRAMES];
 int search_top;
 int move_slots[SEARCH_FRAMES][6];
 int* move_lists[SEARCH_FRAMES][6];
+
+namespace {
+BestReplies best_replies;
+}
 
 int search_board_fits()
 {
@@ -33,6 +38,7 @@ void setup_search_board()
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
+    best_replies.start();
     SearchFrame& f = search_frames[0];
     for (int k = 0; k < 6; k++) {
         f.row[SOUTH][k] = static_cast<int8_t>(game.pits[5 - k]);
@@ -172,14 +178,16 @@ int search_play_mancala(int side, int* move)
 
 namespace {
 
-// Rewrites the pit indexes behind moves so that a larger key comes first;
-// equal keys keep their order. key(own row, opponent's row, index) rates a
-// move from the current frame.
+// Rewrites the pit indexes behind moves so that a larger key comes first,
+// the reply that last settled a position at this ply first among equals;
+// other equal keys keep their order. key(own row, opponent's row, index)
+// rates a move from the current frame.
 template <typename Key>
 void order_by(int side, int** moves, int count, Key key)
 {
     const SearchFrame& f = search_frames[search_top];
-    order_moves(moves, count, [&](int m) { return key(f.row[side], f.row[side ^ 1], m); });
+    const int remembered = best_replies.at(side);
+    order_moves(moves, count, [&](int m) { return 2 * key(f.row[side], f.row[side ^ 1], m) + (m == remembered); });
 }
 
 }  // namespace
@@ -230,6 +238,11 @@ void search_order_mancala(int side, int** moves, int count, int)
         const int facing = opp[5 - i] + (step > m ? 1 : 0);
         return was == 0 && facing > 0 ? facing + 1 : 0;
     });
+}
+
+void search_cutoff(int side, int* move)
+{
+    best_replies.remember(side, *move);
 }
 
 // Nothing to undo: the search pops the frame that the move changed.
@@ -292,6 +305,31 @@ SearchCallbacks search_model_operations(int rules)
     ops.unplay = search_unplay;
     ops.evaluate = search_evaluate;
     ops.order = awari ? search_order_awari : search_order_mancala;
-    ops.cutoff = nullptr;
+    ops.cutoff = search_cutoff;
     return ops;
+}
+
+namespace {
+
+// The first model's operations under one rule set, for the search to call
+// directly.
+template <int (*play_move)(int, int*), void (*order_replies)(int, int**, int, int)>
+struct FirstModel {
+    static void push() { search_push(); }
+    static void pop() { search_pop(); }
+    static int** generate(int side, int& count) { return search_generate(side, count); }
+    static int play(int side, int* move) { return play_move(side, move); }
+    static void unplay(int side, int* move) { search_unplay(side, move); }
+    static int evaluate(int side) { return search_evaluate(side); }
+    static void order(int side, int** moves, int count, int depth) { order_replies(side, moves, count, depth); }
+    static void cutoff(int side, int* move) { search_cutoff(side, move); }
+};
+
+}  // namespace
+
+int* search_model_best_move(int rules, int side, int depth)
+{
+    if (rules == RULES_AWARI)
+        return GameTree<FirstModel<search_play_awari, search_order_awari>>::best_move<true>(side, depth, true);
+    return GameTree<FirstModel<search_play_mancala, search_order_mancala>>::best_move<true>(side, depth, true);
 }

@@ -14,9 +14,10 @@
 // calls (judged from the rows before it) is left out and marked so; the
 // default budget leaves nothing out.
 //
-// --one runs one counted search from benchmark position POSITION (0..15, in
-// the order below) and prints its play calls, then REPEAT more searches with
-// the bare operations. Run under qemu-arm with its instructions counted,
+// --one runs one counted search from benchmark position POSITION (0..21, in
+// the order below; 22..43 for the exact model under the traditional rule
+// sets) and prints its play calls, then REPEAT more searches as the game
+// runs them (the pruned ones over the model's operations called directly). Run under qemu-arm with its instructions counted,
 // REPEAT 2 less REPEAT 1 gives the instructions of one search
 // (tools/bench/arm-instructions).
 #include "ai/ai.h"
@@ -160,19 +161,39 @@ struct Measure {
     double seconds;    // mean time of one search
 };
 
-// Short searches are repeated for at least a tenth of a second. The exact
-// model plays the position under rules; the first model under its own.
+// One search as the game runs it: the full width through the operations
+// handed to it, the pruned searches over the model's operations called
+// directly.
+void search_as_game(Root root, const SearchCallbacks* bare, const BenchPosition& p, int rules, bool exact,
+                    int level)
+{
+    load(p, rules, exact);
+    if (exact)
+        exact_best_move(p.to_move, level);
+    else if (root == search_best_move)
+        search_model_best_move(rules, p.to_move, level);
+    else
+        root(bare, p.to_move, level);
+}
+
+// The play calls of one search, counted through the operations, and its
+// time as the game runs it, repeated for at least a tenth of a second. The
+// exact model plays the position under rules; the first model under its
+// own.
 Measure measure(Root root, const BenchPosition& p, int level, bool exact = false, int rules = -1)
 {
-    const SearchCallbacks callbacks = exact ? exact_callbacks(true) : callbacks_for(p, true);
+    if (!exact)
+        rules = p.rules;
+    const SearchCallbacks counted = exact ? exact_callbacks(true) : callbacks_for(p, true);
+    load(p, rules, exact);
+    play_calls = 0;
+    root(&counted, p.to_move, level);
+    Measure m{play_calls, 0};
+    const SearchCallbacks bare = exact ? exact_callbacks(false) : callbacks_for(p, false);
     int runs = 0;
-    Measure m{0, 0};
     const auto start = std::chrono::steady_clock::now();
     do {
-        load(p, exact ? rules : p.rules, exact);
-        play_calls = 0;
-        root(&callbacks, p.to_move, level);
-        m.plays = play_calls;
+        search_as_game(root, &bare, p, rules, exact, level);
         runs++;
     } while (seconds_since(start) < 0.1);
     m.seconds = seconds_since(start) / runs;
@@ -210,10 +231,8 @@ int run_one(const char* search, int position, int level, int repeat)
     root(&callbacks, p.to_move, level);
     printf("%lld\n", play_calls);
     callbacks = exact ? exact_callbacks(false) : callbacks_for(p, false);
-    for (int r = 0; r < repeat; r++) {
-        load(p, rules, exact);
-        root(&callbacks, p.to_move, level);
-    }
+    for (int r = 0; r < repeat; r++)
+        search_as_game(root, &callbacks, p, rules, exact, level);
     return 0;
 }
 
