@@ -69,7 +69,9 @@ int search_evaluate(int side);
 // Oware where the line's last capture was. A move is a reference to a slot
 // holding a game pit number (0..11). The stack pointer and the move lists
 // are the first model's (search_top, move_slots, move_lists).
-struct ExactFrame {
+// Word-aligned, so that a push copies five words and the pits are read a
+// word at a time.
+struct alignas(4) ExactFrame {
     Board board;
     int8_t over;         // 1 once the game has ended in this frame
     int8_t quiet_from;   // the frame after the line's last capture; 0 for none

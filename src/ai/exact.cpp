@@ -104,8 +104,7 @@ int** exact_generate(int side, int& count)
         int* slots = move_slots[search_top];
         const int top_pit = row_start(side) + COLUMNS - 1;
         // While the opponent has stones every pit with stones is legal.
-        const int8_t* opp = f.board.pits + row_start(side ^ 1);
-        const bool fed = (opp[0] | opp[1] | opp[2] | opp[3] | opp[4] | opp[5]) != 0;
+        const bool fed = row_holds_stones(f.board.pits, side ^ 1);
         for (int k = 0; k < 6; k++) {
             const int p = top_pit - k;
             if (fed ? f.board.pits[p] > 0 : board_legal_pit(f.board, p))
@@ -120,7 +119,11 @@ int exact_play(int, int* move)
 {
     ExactFrame& f = exact_frames[search_top];
     const int captured = board_play(f.board, *move);
-    int over = board_ended(f.board);
+    // With stones in both rows some pit is legal and no Kalah row is empty;
+    // a store can pass half of all stones only by a capture (Oware). The
+    // frame before had not ended, so only then is the end tested in full.
+    const bool both_rows = row_holds_stones(f.board.pits, SOUTH) && row_holds_stones(f.board.pits, NORTH);
+    int over = both_rows && !(captured && f.board.rules == RULES_OWARE) ? 0 : board_ended(f.board);
     if (f.board.rules == RULES_OWARE) {
         if (captured)
             f.quiet_from = static_cast<int8_t>(search_top);

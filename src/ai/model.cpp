@@ -248,32 +248,11 @@ void search_cutoff(int side, int* move)
 // Nothing to undo: the search pops the frame that the move changed.
 void search_unplay(int, int*) {}
 
-namespace {
-
-// 1 when the row holds any stone: its six counts read as one word and one
-// half-word (South's row starts on a word, North's two bytes before one).
-bool row_holds_stones(const SearchFrame& f, int side)
-{
-    const int8_t* row = f.row[side];
-    uint32_t word;
-    uint16_t half;
-    if (side == SOUTH) {
-        memcpy(&word, row, 4);
-        memcpy(&half, row + 4, 2);
-    } else {
-        memcpy(&half, row, 2);
-        memcpy(&word, row + 2, 4);
-    }
-    return (word | half) != 0;
-}
-
-}  // namespace
-
 // A position with an empty row is finished: each row goes to its own store.
 void search_sweep()
 {
     SearchFrame& f = search_frames[search_top];
-    if (row_holds_stones(f, SOUTH) && row_holds_stones(f, NORTH))
+    if (row_holds_stones(f.row[0], SOUTH) && row_holds_stones(f.row[0], NORTH))
         return;
     for (int s = 0; s < 2; s++) {
         for (int k = 0; k < 6; k++) {

@@ -1,4 +1,5 @@
-// Move ordering shared by both models: the ai folder's own header.
+// What both models share (move ordering, the remembered replies, a quick
+// look at the rows): the ai folder's own header.
 #pragma once
 #include "ai/ai.h"
 #include "core/core.h"
@@ -43,3 +44,21 @@ struct BestReplies {
     void remember(int side, int m) { move[search_top][side] = static_cast<int8_t>(m); }
     int at(int side) const { return move[search_top][side]; }
 };
+
+// 1 when side's row of twelve word-aligned counts (South's six, then
+// North's) holds any stone: its six counts read as one word and one
+// half-word (South's row starts on a word, North's two bytes before one).
+inline bool row_holds_stones(const int8_t* rows, int side)
+{
+    const int8_t* row = rows + 6 * side;
+    uint32_t word;
+    uint16_t half;
+    if (side == SOUTH) {
+        memcpy(&word, row, 4);
+        memcpy(&half, row + 4, 2);
+    } else {
+        memcpy(&half, row, 2);
+        memcpy(&word, row + 2, 4);
+    }
+    return (word | half) != 0;
+}
