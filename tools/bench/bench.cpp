@@ -69,25 +69,27 @@ constexpr int POSITION_COUNT = int(sizeof positions / sizeof positions[0]);
 
 // ARM instructions per play call: a whole search (push, play, generate,
 // order, evaluate, pop and the search itself) divided by its play calls, as
-// tools/bench/arm-instructions counts them on the armel build. Measured from
-// every benchmark position (full width at level 6, pruned at level 8) and
-// from the starts (levels 7 and 10): full width 167 to 211, pruned 227 to
-// 313; the estimate takes the most, rounded up. The pruned search's plays
-// cost more because it orders moves and has fewer leaves per inner node.
-// The Wiz's ARM926EJ-S at 533 MHz takes about 1.5 cycles an instruction with
-// its caches hitting.
+// tools/bench/arm-instructions counts them on the armel build, the pruned
+// searches as the game runs them (each model's operations called directly).
+// Full width, from the four starts at level 7 and two mid-game positions at
+// level 6: 158 to 191, and 167 to 211 measured before from every position,
+// through the same code. Pruned, from every position (the mid-game ones at
+// level 8, the starts at level 10): 207 to 295. The estimate takes the most,
+// rounded up. The pruned search's plays cost more because it orders moves
+// and has fewer leaves per inner node. The Wiz's ARM926EJ-S at 533 MHz
+// takes about 1.5 cycles an instruction with its caches hitting.
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_FULL = 215;
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 320;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 300;
 // The exact model's pruned search, measured the same way from the heaviest
-// starts and some mid-game positions: Awari, Mancala and Kalah 494 to 574
-// (Awari 4 and 5 stones and Mancala 7 stones at level 10, Awari and
-// Mancala 8 stones at level 9, Kalah's move 20 at level 10), Oware 674 (5
-// stones, level 10) to 792 (8 stones, level 9), which also looks for
-// repetitions. The estimate takes the most of each, rounded up. Its plays
-// cost more than the first model's: it sows stone by stone, tests legality
-// and the ends after every move, and orders replies by trying them.
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 600;
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 800;
+// starts and some mid-game positions: Awari, Mancala and Kalah 317 to 394
+// (Awari 4 and 5 stones, Mancala and Kalah 7 stones and Kalah's move 20 at
+// level 10, Awari and Mancala 8 stones at level 9), Oware 419 (5 stones,
+// level 10) to 471 (8 stones, level 9), which also looks for repetitions.
+// The estimate takes the most of each, rounded up. Its plays cost more
+// than the first model's: it sows stone by stone, tests legality after
+// every move and orders replies by trying them.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 400;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 480;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
