@@ -182,16 +182,8 @@ SearchCallbacks exact_model_operations()
 namespace {
 
 // The exact model's operations, for the search to call directly.
-struct Exact {
-    static void push() { exact_push(); }
-    static void pop() { search_pop(); }
-    static int** generate(int side, int& count) { return exact_generate(side, count); }
-    static int play(int side, int* move) { return exact_play(side, move); }
-    static void unplay(int side, int* move) { search_unplay(side, move); }
-    static int evaluate(int side) { return exact_evaluate(side); }
-    static void order(int side, int** moves, int count, int depth) { exact_order(side, moves, count, depth); }
-    static void cutoff(int side, int* move) { exact_cutoff(side, move); }
-};
+using Exact = DirectModel<exact_push, search_pop, exact_generate, exact_play, search_unplay, exact_evaluate, exact_order,
+                          exact_cutoff>;
 
 }  // namespace
 

@@ -293,16 +293,8 @@ namespace {
 // The first model's operations under one rule set, for the search to call
 // directly.
 template <int (*play_move)(int, int*), void (*order_replies)(int, int**, int, int)>
-struct FirstModel {
-    static void push() { search_push(); }
-    static void pop() { search_pop(); }
-    static int** generate(int side, int& count) { return search_generate(side, count); }
-    static int play(int side, int* move) { return play_move(side, move); }
-    static void unplay(int side, int* move) { search_unplay(side, move); }
-    static int evaluate(int side) { return search_evaluate(side); }
-    static void order(int side, int** moves, int count, int depth) { order_replies(side, moves, count, depth); }
-    static void cutoff(int side, int* move) { search_cutoff(side, move); }
-};
+using FirstModel = DirectModel<search_push, search_pop, search_generate, play_move, search_unplay, search_evaluate,
+                               order_replies, search_cutoff>;
 
 }  // namespace
 

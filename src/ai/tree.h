@@ -125,3 +125,19 @@ struct GameTree {
         return chosen;
     }
 };
+
+// A model given by its operations, each a constant of the type, so that the
+// search calls them directly.
+template <void (*push_frame)(), void (*pop_frame)(), int** (*generate_moves)(int, int&),
+          int (*play_move)(int, int*), void (*unplay_move)(int, int*), int (*evaluate_side)(int),
+          void (*order_replies)(int, int**, int, int), void (*settled_by)(int, int*)>
+struct DirectModel {
+    static void push() { push_frame(); }
+    static void pop() { pop_frame(); }
+    static int** generate(int side, int& count) { return generate_moves(side, count); }
+    static int play(int side, int* move) { return play_move(side, move); }
+    static void unplay(int side, int* move) { unplay_move(side, move); }
+    static int evaluate(int side) { return evaluate_side(side); }
+    static void order(int side, int** moves, int count, int depth) { order_replies(side, moves, count, depth); }
+    static void cutoff(int side, int* move) { settled_by(side, move); }
+};
