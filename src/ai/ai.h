@@ -52,9 +52,12 @@ int search_play_mancala(int side, int* move);
 // tries them below the root, by rewriting the pit indexes in their slots
 // (the references keep pointing at the same slots). Awari: the largest
 // capture first, then the smaller sowing. Mancala: extra turns first, then
-// the larger captures. Ties keep their index order.
+// the larger captures. Among equals the reply that last settled a position
+// at the same ply (search_cutoff, kept through a game's searches) comes
+// first; other ties keep their index order.
 void search_order_awari(int side, int** moves, int count, int depth);
 void search_order_mancala(int side, int** moves, int count, int depth);
+void search_cutoff(int side, int* move);
 void search_unplay(int side, int* move);
 void search_sweep();
 int search_evaluate(int side);
@@ -66,7 +69,9 @@ int search_evaluate(int side);
 // Oware where the line's last capture was. A move is a reference to a slot
 // holding a game pit number (0..11). The stack pointer and the move lists
 // are the first model's (search_top, move_slots, move_lists).
-struct ExactFrame {
+// Word-aligned, so that a push copies five words and the pits are read a
+// word at a time.
+struct alignas(4) ExactFrame {
     Board board;
     int8_t over;         // 1 once the game has ended in this frame
     int8_t quiet_from;   // the frame after the line's last capture; 0 for none
@@ -124,15 +129,21 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta);
 // pruned one, the tests hold it against the full-width one.
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
+// The root as search_best_move, but ties keep the first best move and rand()
+// is never drawn (the hint).
+int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth);
 // The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
 SearchCallbacks search_model_operations(int rules);
 // The exact model's operations.
 SearchCallbacks exact_model_operations();
-// The game's search: the model's operations of the current rule set, pruned.
+// The same pruned searches over each model's operations called directly:
+// the same moves and the same draws as search_best_move and
+// search_first_best_move given those operations, with fewer instructions.
+int* search_model_best_move(int rules, int side, int depth);
+int* exact_best_move(int side, int depth);
+int* exact_first_best_move(int side, int depth);
+// The game's search: the model of the current rule set, pruned.
 int* run_search(int side, int depth);
-// The root as search_best_move, but ties keep the first best move and rand()
-// is never drawn (the hint).
-int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth);
 
 // ---- The computer's turn ------------------------------------------------------------
 // 1 when the game's rule set and level play the exact model: every level of

@@ -6,6 +6,7 @@
 
 #include "core/core.h"
 #include "order.h"
+#include "tree.h"
 
 #include <cstring>
 
@@ -13,9 +14,7 @@ ExactFrame exact_frames[SEARCH_FRAMES];
 
 namespace {
 
-// The reply of each side that last settled a position at each ply, kept
-// from one search to the next within a game; -1 for none.
-int8_t best_reply[SEARCH_FRAMES][2];
+BestReplies best_replies;
 
 // Oware's repetition: the game's record since its last capture, seen through
 // a small filter (a bit per hash of a position) so that most positions of a
@@ -76,9 +75,7 @@ void setup_exact_board()
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
-    // A game's first search starts without remembered replies.
-    if (moves_remembered() == 0)
-        memset(best_reply, -1, sizeof best_reply);
+    best_replies.start();
     ExactFrame& f = exact_frames[0];
     f.board = board_of_game();
     f.quiet_from = 0;
@@ -107,8 +104,7 @@ int** exact_generate(int side, int& count)
         int* slots = move_slots[search_top];
         const int top_pit = row_start(side) + COLUMNS - 1;
         // While the opponent has stones every pit with stones is legal.
-        const int8_t* opp = f.board.pits + row_start(side ^ 1);
-        const bool fed = (opp[0] | opp[1] | opp[2] | opp[3] | opp[4] | opp[5]) != 0;
+        const bool fed = row_holds_stones(f.board.pits, side ^ 1);
         for (int k = 0; k < 6; k++) {
             const int p = top_pit - k;
             if (fed ? f.board.pits[p] > 0 : board_legal_pit(f.board, p))
@@ -123,7 +119,11 @@ int exact_play(int, int* move)
 {
     ExactFrame& f = exact_frames[search_top];
     const int captured = board_play(f.board, *move);
-    int over = board_ended(f.board);
+    // With stones in both rows some pit is legal and no Kalah row is empty;
+    // a store can pass half of all stones only by a capture (Oware). The
+    // frame before had not ended, so only then is the end tested in full.
+    const bool both_rows = row_holds_stones(f.board.pits, SOUTH) && row_holds_stones(f.board.pits, NORTH);
+    int over = both_rows && !(captured && f.board.rules == RULES_OWARE) ? 0 : board_ended(f.board);
     if (f.board.rules == RULES_OWARE) {
         if (captured)
             f.quiet_from = static_cast<int8_t>(search_top);
@@ -136,7 +136,7 @@ int exact_play(int, int* move)
 
 void exact_cutoff(int side, int* move)
 {
-    best_reply[search_top][side] = static_cast<int8_t>(*move);
+    best_replies.remember(side, *move);
 }
 
 // Tries the likely best replies first: those that earn another turn, then
@@ -148,7 +148,7 @@ void exact_order(int side, int** moves, int count, int depth)
     if (count < 2 || depth < 3)
         return;
     const Board& now = exact_frames[search_top].board;
-    const int remembered = best_reply[search_top][side];
+    const int remembered = best_replies.at(side);
     order_moves(moves, count, [&](int m) {
         Board b = now;
         board_play(b, m);
@@ -177,4 +177,22 @@ SearchCallbacks exact_model_operations()
     ops.order = exact_order;
     ops.cutoff = exact_cutoff;
     return ops;
+}
+
+namespace {
+
+// The exact model's operations, for the search to call directly.
+using Exact = DirectModel<exact_push, search_pop, exact_generate, exact_play, search_unplay, exact_evaluate, exact_order,
+                          exact_cutoff>;
+
+}  // namespace
+
+int* exact_best_move(int side, int depth)
+{
+    return GameTree<Exact>::best_move<true>(side, depth, true);
+}
+
+int* exact_first_best_move(int side, int depth)
+{
+    return GameTree<Exact>::best_move<true>(side, depth, false);
 }

@@ -5,6 +5,7 @@
 
 #include "core/core.h"
 #include "order.h"
+#include "tree.h"
 
 #include <cstring>
 
@@ -12,6 +13,10 @@ SearchFrame search_frames[SEARCH_FRAMES];
 int search_top;
 int move_slots[SEARCH_FRAMES][6];
 int* move_lists[SEARCH_FRAMES][6];
+
+namespace {
+BestReplies best_replies;
+}
 
 int search_board_fits()
 {
@@ -33,6 +38,7 @@ void setup_search_board()
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
+    best_replies.start();
     SearchFrame& f = search_frames[0];
     for (int k = 0; k < 6; k++) {
         f.row[SOUTH][k] = static_cast<int8_t>(game.pits[5 - k]);
@@ -172,14 +178,16 @@ int search_play_mancala(int side, int* move)
 
 namespace {
 
-// Rewrites the pit indexes behind moves so that a larger key comes first;
-// equal keys keep their order. key(own row, opponent's row, index) rates a
-// move from the current frame.
+// Rewrites the pit indexes behind moves so that a larger key comes first,
+// the reply that last settled a position at this ply first among equals;
+// other equal keys keep their order. key(own row, opponent's row, index)
+// rates a move from the current frame.
 template <typename Key>
 void order_by(int side, int** moves, int count, Key key)
 {
     const SearchFrame& f = search_frames[search_top];
-    order_moves(moves, count, [&](int m) { return key(f.row[side], f.row[side ^ 1], m); });
+    const int remembered = best_replies.at(side);
+    order_moves(moves, count, [&](int m) { return 2 * key(f.row[side], f.row[side ^ 1], m) + (m == remembered); });
 }
 
 }  // namespace
@@ -232,35 +240,19 @@ void search_order_mancala(int side, int** moves, int count, int)
     });
 }
 
-// Nothing to undo: the search pops the frame that the move changed.
-void search_unplay(int, int*) {}
-
-namespace {
-
-// 1 when the row holds any stone: its six counts read as one word and one
-// half-word (South's row starts on a word, North's two bytes before one).
-bool row_holds_stones(const SearchFrame& f, int side)
+void search_cutoff(int side, int* move)
 {
-    const int8_t* row = f.row[side];
-    uint32_t word;
-    uint16_t half;
-    if (side == SOUTH) {
-        memcpy(&word, row, 4);
-        memcpy(&half, row + 4, 2);
-    } else {
-        memcpy(&half, row, 2);
-        memcpy(&word, row + 2, 4);
-    }
-    return (word | half) != 0;
+    best_replies.remember(side, *move);
 }
 
-}  // namespace
+// Nothing to undo: the search pops the frame that the move changed.
+void search_unplay(int, int*) {}
 
 // A position with an empty row is finished: each row goes to its own store.
 void search_sweep()
 {
     SearchFrame& f = search_frames[search_top];
-    if (row_holds_stones(f, SOUTH) && row_holds_stones(f, NORTH))
+    if (row_holds_stones(f.row[0], SOUTH) && row_holds_stones(f.row[0], NORTH))
         return;
     for (int s = 0; s < 2; s++) {
         for (int k = 0; k < 6; k++) {
@@ -292,6 +284,23 @@ SearchCallbacks search_model_operations(int rules)
     ops.unplay = search_unplay;
     ops.evaluate = search_evaluate;
     ops.order = awari ? search_order_awari : search_order_mancala;
-    ops.cutoff = nullptr;
+    ops.cutoff = search_cutoff;
     return ops;
+}
+
+namespace {
+
+// The first model's operations under one rule set, for the search to call
+// directly.
+template <int (*play_move)(int, int*), void (*order_replies)(int, int**, int, int)>
+using FirstModel = DirectModel<search_push, search_pop, search_generate, play_move, search_unplay, search_evaluate,
+                               order_replies, search_cutoff>;
+
+}  // namespace
+
+int* search_model_best_move(int rules, int side, int depth)
+{
+    if (rules == RULES_AWARI)
+        return GameTree<FirstModel<search_play_awari, search_order_awari>>::best_move<true>(side, depth, true);
+    return GameTree<FirstModel<search_play_mancala, search_order_mancala>>::best_move<true>(side, depth, true);
 }

@@ -8,8 +8,7 @@
 // The rule set is bound here, where the game meets the search.
 int* run_search(int side, int depth)
 {
-    const SearchCallbacks ops = search_model_operations(game.game_rules);
-    return search_best_move(&ops, side, depth);
+    return search_model_best_move(game.game_rules, side, depth);
 }
 
 int uses_exact_model(int rules, int level)
@@ -23,9 +22,7 @@ namespace {
 int exact_column(int depth, bool first_best)
 {
     setup_exact_board();
-    const SearchCallbacks ops = exact_model_operations();
-    const int* move = first_best ? search_first_best_move(&ops, game.to_move, depth)
-                                 : search_best_move(&ops, game.to_move, depth);
+    const int* move = first_best ? exact_first_best_move(game.to_move, depth) : exact_best_move(game.to_move, depth);
     if (!move)
         return 0;   // no legal pit; computer_turn never asks then
     return game.to_move == SOUTH ? *move : facing_pit(*move);

@@ -29,9 +29,12 @@ void load(const Row& south, const Row& north)
     }
 }
 
+// A new game's start: no moves played, so the search starts without
+// remembered replies, whatever ran before.
 void load_start(int stones)
 {
     game = GameContext{};
+    forget_moves();
     for (int& pit : game.pits)
         pit = stones;
     setup_search_board();
@@ -97,13 +100,13 @@ TEST(Search, PlayCountFingerprintsFromTheStart)
         {"full width", full_width_best_move, RULES_MANCALA, 4,
          {6, 41, 226, 1168, 5858, 29091, 143521, 706576}},
         {"pruned", search_best_move, RULES_AWARI, 4,
-         {6, 42, 106, 414, 920, 2219, 5077, 16444, 37931, 85856}},
+         {6, 42, 106, 414, 920, 2023, 5192, 14616, 31947, 72131}},
         {"pruned", search_best_move, RULES_MANCALA, 4,
-         {6, 31, 77, 94, 242, 373, 700, 1387, 2675, 4053}},
+         {6, 31, 77, 100, 264, 371, 758, 1657, 3738, 6353}},
         {"pruned", search_best_move, RULES_AWARI, 8,
-         {6, 42, 108, 321, 926, 2118, 4717, 11330, 24967, 57307}},
+         {6, 42, 108, 321, 926, 2118, 4734, 11425, 25124, 58034}},
         {"pruned", search_best_move, RULES_MANCALA, 8,
-         {6, 42, 108, 351, 675, 4372, 18359, 35479, 75457, 151797}},
+         {6, 42, 108, 353, 683, 3823, 11470, 28255, 53967, 115506}},
     };
     for (const Case& c : cases) {
         for (int d = 1; d <= int(c.plays.size()); d++) {
@@ -162,12 +165,15 @@ TEST(PrunedSearch, ChoosesAsTheFullWidthSearchWithTheSameDraws)
                 int move;
                 int next_draw;
                 long plays;
-            } outcome[2];
-            for (int r = 0; r < 2; r++) {
+            } outcome[3];
+            // The two roots over the counted operations, then the game's
+            // search over the operations called directly.
+            for (int r = 0; r < 3; r++) {
                 std::copy(pits, pits + PIT_COUNT, game.pits);
                 setup_search_board();
                 srand(seed);
-                const int* move = roots[r].root(counting(game.game_rules), game.to_move, depth);
+                const int* move = r < 2 ? roots[r].root(counting(game.game_rules), game.to_move, depth)
+                                        : run_search(game.to_move, depth);
                 outcome[r] = {index_of(move), rand(), play_calls};
             }
             const int* used = std::find(draws, draws + 8, outcome[0].next_draw);
@@ -177,6 +183,8 @@ TEST(PrunedSearch, ChoosesAsTheFullWidthSearchWithTheSameDraws)
                 << where << ", depth " << depth << ": the full-width search drew "
                 << used - draws << " times";
             EXPECT_LE(outcome[1].plays, outcome[0].plays) << where << ", depth " << depth;
+            EXPECT_EQ(outcome[2].move, outcome[0].move) << where << ", depth " << depth << ", the game's search";
+            EXPECT_EQ(outcome[2].next_draw, outcome[0].next_draw) << where << ", depth " << depth << ", the game's search";
             cases++;
             cases_with_draws += used != draws;
             deep_cases += depth >= 9;
@@ -245,6 +253,11 @@ TEST(ExactSearch, ChoosesAsItsFullWidthSearch)
             }
             EXPECT_EQ(chosen[1], chosen[0]) << where << ", depth " << depth;
             EXPECT_EQ(next_draw[1], next_draw[0]) << where << ", depth " << depth;
+            // The game's search, over the operations called directly.
+            setup_exact_board();
+            srand(seed);
+            EXPECT_EQ(index_of(exact_best_move(game.to_move, depth)), chosen[0]) << where << ", depth " << depth;
+            EXPECT_EQ(rand(), next_draw[0]) << where << ", depth " << depth;
             cases++;
             cases_with_draws += next_draw[0] != first_draw;
             // The first best move: the full width's choice with no ties
@@ -254,6 +267,8 @@ TEST(ExactSearch, ChoosesAsItsFullWidthSearch)
                 srand(seed);
                 const int first = index_of(search_first_best_move(&ops, game.to_move, depth));
                 EXPECT_EQ(rand(), first_draw) << "the first best draws nothing";
+                setup_exact_board();
+                EXPECT_EQ(index_of(exact_first_best_move(game.to_move, depth)), first) << where << ", depth " << depth;
                 // Each root move's full-width value (negamax runs on the
                 // operations a root stored last), the first of the best kept.
                 setup_exact_board();

@@ -14,9 +14,10 @@
 // calls (judged from the rows before it) is left out and marked so; the
 // default budget leaves nothing out.
 //
-// --one runs one counted search from benchmark position POSITION (0..15, in
-// the order below) and prints its play calls, then REPEAT more searches with
-// the bare operations. Run under qemu-arm with its instructions counted,
+// --one runs one counted search from benchmark position POSITION (0..21, in
+// the order below; 22..43 for the exact model under the traditional rule
+// sets) and prints its play calls, then REPEAT more searches as the game
+// runs them (the pruned ones over the model's operations called directly). Run under qemu-arm with its instructions counted,
 // REPEAT 2 less REPEAT 1 gives the instructions of one search
 // (tools/bench/arm-instructions).
 #include "ai/ai.h"
@@ -68,25 +69,27 @@ constexpr int POSITION_COUNT = int(sizeof positions / sizeof positions[0]);
 
 // ARM instructions per play call: a whole search (push, play, generate,
 // order, evaluate, pop and the search itself) divided by its play calls, as
-// tools/bench/arm-instructions counts them on the armel build. Measured from
-// every benchmark position (full width at level 6, pruned at level 8) and
-// from the starts (levels 7 and 10): full width 167 to 211, pruned 227 to
-// 313; the estimate takes the most, rounded up. The pruned search's plays
-// cost more because it orders moves and has fewer leaves per inner node.
-// The Wiz's ARM926EJ-S at 533 MHz takes about 1.5 cycles an instruction with
-// its caches hitting.
+// tools/bench/arm-instructions counts them on the armel build, the pruned
+// searches as the game runs them (each model's operations called directly).
+// Full width, from the four starts at level 7 and two mid-game positions at
+// level 6: 158 to 191, and 167 to 211 measured before from every position,
+// through the same code. Pruned, from every position (the mid-game ones at
+// level 8, the starts at level 10): 207 to 295. The estimate takes the most,
+// rounded up. The pruned search's plays cost more because it orders moves
+// and has fewer leaves per inner node. The Wiz's ARM926EJ-S at 533 MHz
+// takes about 1.5 cycles an instruction with its caches hitting.
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_FULL = 215;
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 320;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 300;
 // The exact model's pruned search, measured the same way from the heaviest
-// starts and some mid-game positions: Awari, Mancala and Kalah 494 to 574
-// (Awari 4 and 5 stones and Mancala 7 stones at level 10, Awari and
-// Mancala 8 stones at level 9, Kalah's move 20 at level 10), Oware 674 (5
-// stones, level 10) to 792 (8 stones, level 9), which also looks for
-// repetitions. The estimate takes the most of each, rounded up. Its plays
-// cost more than the first model's: it sows stone by stone, tests legality
-// and the ends after every move, and orders replies by trying them.
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 600;
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 800;
+// starts and some mid-game positions: Awari, Mancala and Kalah 317 to 394
+// (Awari 4 and 5 stones, Mancala and Kalah 7 stones and Kalah's move 20 at
+// level 10, Awari and Mancala 8 stones at level 9), Oware 419 (5 stones,
+// level 10) to 471 (8 stones, level 9), which also looks for repetitions.
+// The estimate takes the most of each, rounded up. Its plays cost more
+// than the first model's: it sows stone by stone, tests legality after
+// every move and orders replies by trying them.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 400;
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 480;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
@@ -160,19 +163,39 @@ struct Measure {
     double seconds;    // mean time of one search
 };
 
-// Short searches are repeated for at least a tenth of a second. The exact
-// model plays the position under rules; the first model under its own.
+// One search as the game runs it: the full width through the operations
+// handed to it, the pruned searches over the model's operations called
+// directly.
+void search_as_game(Root root, const SearchCallbacks* bare, const BenchPosition& p, int rules, bool exact,
+                    int level)
+{
+    load(p, rules, exact);
+    if (exact)
+        exact_best_move(p.to_move, level);
+    else if (root == search_best_move)
+        search_model_best_move(rules, p.to_move, level);
+    else
+        root(bare, p.to_move, level);
+}
+
+// The play calls of one search, counted through the operations, and its
+// time as the game runs it, repeated for at least a tenth of a second. The
+// exact model plays the position under rules; the first model under its
+// own.
 Measure measure(Root root, const BenchPosition& p, int level, bool exact = false, int rules = -1)
 {
-    const SearchCallbacks callbacks = exact ? exact_callbacks(true) : callbacks_for(p, true);
+    if (!exact)
+        rules = p.rules;
+    const SearchCallbacks counted = exact ? exact_callbacks(true) : callbacks_for(p, true);
+    load(p, rules, exact);
+    play_calls = 0;
+    root(&counted, p.to_move, level);
+    Measure m{play_calls, 0};
+    const SearchCallbacks bare = exact ? exact_callbacks(false) : callbacks_for(p, false);
     int runs = 0;
-    Measure m{0, 0};
     const auto start = std::chrono::steady_clock::now();
     do {
-        load(p, exact ? rules : p.rules, exact);
-        play_calls = 0;
-        root(&callbacks, p.to_move, level);
-        m.plays = play_calls;
+        search_as_game(root, &bare, p, rules, exact, level);
         runs++;
     } while (seconds_since(start) < 0.1);
     m.seconds = seconds_since(start) / runs;
@@ -210,10 +233,8 @@ int run_one(const char* search, int position, int level, int repeat)
     root(&callbacks, p.to_move, level);
     printf("%lld\n", play_calls);
     callbacks = exact ? exact_callbacks(false) : callbacks_for(p, false);
-    for (int r = 0; r < repeat; r++) {
-        load(p, rules, exact);
-        root(&callbacks, p.to_move, level);
-    }
+    for (int r = 0; r < repeat; r++)
+        search_as_game(root, &callbacks, p, rules, exact, level);
     return 0;
 }
 
