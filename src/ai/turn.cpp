@@ -57,10 +57,11 @@ int choose_column()
     return game.to_move == NORTH ? i : 5 - i;
 }
 
-// The first model has no must-feed rule, so the game may refuse its choice: the computer then plays the next column to the right that the game
-// accepts. Some column is legal whenever a move can be played, so this ends
-// within six tries; the bound only guards against a board the rules and the
-// model disagree on.
+// The first model has no must-feed rule, so the game may refuse its choice:
+// the computer then plays the next column to the right that the game accepts.
+// Some column is legal whenever a move can be played, so this ends within six
+// tries; the bound only guards against a board the rules and the model
+// disagree on.
 int computer_column()
 {
     const int chosen = choose_column();

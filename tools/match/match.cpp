@@ -63,16 +63,14 @@ int choose(const Player& p)
     const int side = game.to_move;
     if (p.exact) {
         setup_exact_board();
-        const SearchCallbacks ops = exact_model_operations();
-        const int* move = search_best_move(&ops, side, p.level);
+        const int* move = exact_best_move(side, p.level);
         return side == SOUTH ? *move : facing_pit(*move);
     }
     const int model = game.game_rules == RULES_OWARE ? RULES_AWARI
                       : game.game_rules == RULES_KALAH ? RULES_MANCALA
                                                        : game.game_rules;
     setup_search_board();
-    const SearchCallbacks ops = search_model_operations(model);
-    const int* move = search_best_move(&ops, side, p.level);
+    const int* move = search_model_best_move(model, side, p.level);
     const int chosen = side == NORTH ? *move : 5 - *move;
     for (int tries = 0; tries < COLUMNS; tries++) {
         const int c = (chosen + tries) % COLUMNS;
