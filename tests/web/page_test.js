@@ -4,8 +4,9 @@
 // size in both orientations; the canvas held against the desktop build's
 // frames at 5-6-5; the settings and screenshots kept in the browser's
 // storage across a reload, past odd entries there and from two tabs; a
-// screenshot downloaded; the page started offline after one visit; Exit.
-// Every wait is on what the page shows. Views of the page go to VIEWS_DIR.
+// screenshot downloaded; the page started offline after one visit; Exit;
+// what the page costs while it waits, and a hidden page playing on. Every
+// wait is on what the page shows. Views of the page go to VIEWS_DIR.
 //
 // usage: node page_test.js PAGE_DIR REFERENCE_TOOL DATA_DIR MODULES_DIR VIEWS_DIR
 'use strict';
@@ -517,15 +518,17 @@ async function play(session, url) {
 // What the page costs while it waits, as a share of one core over a span of
 // each state: Chromium's own figure for the page (the time of its main
 // thread's tasks, from the DevTools protocol's Performance.getMetrics), and,
-// in both browsers, the time every process of the browser took (each thread's
-// run time, from /proc), beside the same browser with a blank tab. Firefox
+// in both browsers, the time every process of the browser took (the run
+// time of each thread there at both ends of the span, from /proc), beside
+// the same browser with a blank tab. Firefox
 // gives no figure of its own for a page over WebDriver BiDi. The goal is at
 // most 2 % in each state: the figures are printed, not held to it, as a busy
 // machine would make such a test fail at random.
-const IDLE_SPAN_MS = 3000;
+const IDLE_SPAN_MS = 4000;
 const IDLE_GOAL = 2;   // per cent of a core
 
-// The run time of every thread of the process pid and its descendants, in ns.
+// The run time of each thread of the process pid and its descendants, in ns,
+// by thread.
 function processTreeNs(pid) {
     const parents = new Map();
     for (const entry of fs.readdirSync('/proc')) {
@@ -547,15 +550,24 @@ function processTreeNs(pid) {
                 grown = true;
             }
     }
-    let ns = 0;
+    const threads = new Map();
     for (const p of tree) {
         try {
             for (const task of fs.readdirSync('/proc/' + p + '/task'))
-                ns += Number(fs.readFileSync('/proc/' + p + '/task/' + task + '/schedstat', 'utf8').split(' ')[0]);
+                threads.set(task, Number(fs.readFileSync('/proc/' + p + '/task/' + task + '/schedstat', 'utf8')
+                    .split(' ')[0]));
         } catch (error) {
             // gone meanwhile
         }
     }
+    return threads;
+}
+// The run time between two readings of the threads there at both.
+function runNs(before, after) {
+    let ns = 0;
+    for (const [thread, time] of after)
+        if (before.has(thread))
+            ns += time - before.get(thread);
     return ns;
 }
 
@@ -573,7 +585,7 @@ async function idleShare(page, meter, ms) {
     const task1 = await task(), tree1 = processTreeNs(meter.pid), t1 = process.hrtime.bigint();
     const seconds = Number(t1 - t0) / 1e9;
     return {page: task0 === null ? null : 100 * (task1 - task0) / seconds,
-            browser: 100 * (tree1 - tree0) / 1e9 / seconds};
+            browser: 100 * runNs(tree0, tree1) / 1e9 / seconds};
 }
 function percent(share) {
     return share === null ? '–' : share.toFixed(2) + ' %';
@@ -610,11 +622,20 @@ async function idle(session, url) {
     const context = await session.browser.createBrowserContext();
     const page = await newPage(context);
     const meter = {pid: session.browser.process().pid, cdp: null};
-    await sleep(500);
-    note('idle, a blank tab: the browser\'s processes ' + percent((await idleShare(page, meter)).browser));
     if (session.name === 'chromium') {
         meter.cdp = await page.createCDPSession();
         await meter.cdp.send('Performance.enable', {timeDomain: 'timeTicks'});
+    }
+    await sleep(500);
+    note('idle, a blank tab: the browser\'s processes ' + percent((await idleShare(page, meter)).browser));
+    // What the browser itself costs to wake a page as often as the game
+    // polls with a key or the mouse held (a rest of 15 ms).
+    if (meter.cdp) {
+        await page.evaluate(function () {
+            (function wake() { window.wakeTimer = setTimeout(wake, 15); })();
+        });
+        note('idle, a blank tab woken every 15 ms: the page ' + percent((await idleShare(page, meter)).page));
+        await page.evaluate(function () { clearTimeout(window.wakeTimer); });
     }
     await open(page, url);
     await waitForScreen(page, 'splash', 'waiting: the splash');
@@ -652,7 +673,8 @@ async function idle(session, url) {
     await front.close();
 
     await pressUntilSomethingShows(page, 'Escape');
-    await tapMenuItem(page, 'Help');
+    const help = menuItem('Help');
+    await mouseTap(page, (help.x1 + help.x2) >> 1, (help.y1 + help.y2) >> 1);
     await waitForScreen(page, 'help', 'waiting: the help');
     await measureIdle(page, meter, 'help');
     await measureHeld(page, meter, 160, 120, 'help, held');
