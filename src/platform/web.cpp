@@ -1,10 +1,11 @@
 // Web back end: the game's 320x240 16-bit screen copied to the page's canvas
-// at every present, every sleep and present a turn of the browser's (the
-// game's loops block, under ASYNCIFY; so does every poll, in the web root's
-// SDL), the keyboard's table shared with the desktop (keyboard.cpp), and the
-// pointer (mouse, pen or finger) as the stylus, which the page reports in
-// game pixels. What the page does with a frame or a saved file is
-// web/page.js.
+// at every present, every sleep, rest and present a turn of the browser's
+// (the game's loops block, under ASYNCIFY; so does a poll long after the
+// last turn, in the web root's SDL), the waiting loops' rests ended by the
+// page's next event, the keyboard's table shared with the desktop
+// (keyboard.cpp), and the pointer (mouse, pen or finger) as the stylus,
+// which the page reports in game pixels. What the page does with a frame or
+// a saved file is web/page.js.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -15,9 +16,9 @@
 // The rest between polls while a key or the pointer is held: the help's edge
 // scroll keeps its 30 ms (two rests), a held button repeats at most 15 ms
 // after its 200 ms or 150 ms, and the page's next event ends the rest at
-// once. Each of the browser's wake-ups costs it about 0.1 ms here, so
-// shorter rests would make holding still cost more than the goal of 2 % of
-// a core.
+// once. Every wake-up of a page costs the browser itself a little
+// (docs/performance.md has the figures), so a shorter rest would make
+// holding still cost more than waiting should.
 const uint32_t IDLE_SLICE_US = 15000;
 
 // With nothing held no timed rule runs: the rest lasts until the page's next
@@ -78,8 +79,8 @@ SDL_Surface* platform_open_screen()
     return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
 }
 
-// Every present gives the browser its turn, so that a loop that never sleeps
-// (the menu while the stylus is held) still lets the page run.
+// Every present gives the browser its turn, so that the frame shows before
+// whatever the game does next (the computer's search after a redraw).
 int platform_present(SDL_Surface* screen)
 {
     if (!shown_valid || memcmp(shown, screen->pixels, sizeof shown) != 0) {
