@@ -54,7 +54,7 @@ void clock_idle()
     if (hooks.idle_us)
         hooks.idle_us(IDLE_SLICE_US);
     else
-        platform_sleep_us(IDLE_SLICE_US);
+        platform_rest_us(IDLE_SLICE_US);
 }
 
 void fatal_exit(int status)

@@ -176,6 +176,11 @@ void platform_sleep_us(uint32_t us)
     usleep(us);
 }
 
+void platform_rest_us(uint32_t us)
+{
+    usleep(us);
+}
+
 // A file in the run folder stays there: nothing more to do.
 void platform_file_saved(const char*)
 {

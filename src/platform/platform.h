@@ -168,6 +168,12 @@ void platform_refresh();
 // on the web page a turn of the browser's for that long, as the page would
 // freeze while the program slept.
 void platform_sleep_us(uint32_t us);
+// The real rest behind clock_idle, us being the idle slice: a sleep of that
+// long on the desktop and the handheld. The web page's rest ends as soon as
+// the page has news for the game (a key, the pointer, the focus), and lasts
+// longer while nothing is held, when no timed rule runs, and longer still
+// while the page is hidden.
+void platform_rest_us(uint32_t us);
 // path (named as the game names it) now holds a file the game saved, the
 // settings or a screenshot: the web page keeps it in the browser's storage
 // and offers a screenshot for download; elsewhere the file system keeps it.

@@ -1,10 +1,11 @@
 // Web back end: the game's 320x240 16-bit screen copied to the page's canvas
-// at every present, every sleep and present a turn of the browser's (the
-// game's loops block, under ASYNCIFY; so does every poll, in the web root's
-// SDL), the keyboard's table shared with the desktop (keyboard.cpp), and the
-// pointer (mouse, pen or finger) as the stylus, which the page reports in
-// game pixels. What the page does with a frame or a saved file is
-// web/page.js.
+// at every present, every sleep, rest and present a turn of the browser's
+// (the game's loops block, under ASYNCIFY; so does a poll long after the
+// last turn, in the web root's SDL), the waiting loops' rests ended by the
+// page's next event, the keyboard's table shared with the desktop
+// (keyboard.cpp), and the pointer (mouse, pen or finger) as the stylus,
+// which the page reports in game pixels. What the page does with a frame or
+// a saved file is web/page.js.
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -12,8 +13,22 @@
 #include <cstring>
 #include <emscripten.h>
 
-// A press shows within 5 ms; the browser runs in between.
-const uint32_t IDLE_SLICE_US = 5000;
+// The rest between polls while a key or the pointer is held: the help's edge
+// scroll keeps its 30 ms (two rests), a held button repeats at most 15 ms
+// after its 200 ms or 150 ms, and the page's next event ends the rest at
+// once. Every wake-up of a page costs the browser itself a little
+// (docs/performance.md has the figures), so a shorter rest would make
+// holding still cost more than waiting should.
+const uint32_t IDLE_SLICE_US = 15000;
+
+// With nothing held no timed rule runs: the rest lasts until the page's next
+// event (a press shows at once) or this long. A hidden page, which gets no
+// events but its return, rests longer still between polls.
+const uint32_t QUIET_REST_MS = 250;
+const uint32_t HIDDEN_REST_MS = 1000;
+
+// The web root's rest (sdl_web.c): up to ms, ended by the page's next event.
+extern "C" void web_rest(uint32_t ms);
 
 // No budget for the pictures beyond their size and file limits: a picture the
 // page's memory cannot hold fails to decode, as a missing one.
@@ -32,11 +47,27 @@ EM_JS(void, page_file_removed, (const char* path), {
 EM_JS(void, page_aid_buttons, (int aids, int redo), {
     Module.aidButtons(aids, redo);
 });
+EM_JS(int, page_hidden, (void), {
+    return document.hidden ? 1 : 0;
+});
 
 namespace {
 // The frame the canvas shows, so that an unchanged frame is not copied again.
 uint16_t shown[SCREEN_WIDTH * SCREEN_HEIGHT];
 bool shown_valid = false;
+
+// Whether a mouse button or any key is down, as SDL keeps their state.
+bool anything_held()
+{
+    if (SDL_GetMouseState(nullptr, nullptr) != 0)
+        return true;
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyState(&count);
+    for (int i = 0; i < count; ++i)
+        if (keys[i])
+            return true;
+    return false;
+}
 }  // namespace
 
 // The page's video driver is SDL's dummy one, always.
@@ -51,8 +82,8 @@ SDL_Surface* platform_open_screen()
     return SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, 16, SDL_SWSURFACE);
 }
 
-// Every present gives the browser its turn, so that a loop that never sleeps
-// (the menu while the stylus is held) still lets the page run.
+// Every present gives the browser its turn, so that the frame shows before
+// whatever the game does next (the computer's search after a redraw).
 int platform_present(SDL_Surface* screen)
 {
     if (!shown_valid || memcmp(shown, screen->pixels, sizeof shown) != 0) {
@@ -79,6 +110,14 @@ int platform_pointer_visible()
 void platform_sleep_us(uint32_t us)
 {
     SDL_Delay(us / 1000);
+}
+
+void platform_rest_us(uint32_t us)
+{
+    if (page_hidden())
+        web_rest(HIDDEN_REST_MS);
+    else
+        web_rest(anything_held() ? us / 1000 : QUIET_REST_MS);
 }
 
 // The page reports the pointer in game pixels already.

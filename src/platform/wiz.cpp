@@ -41,6 +41,11 @@ void platform_sleep_us(uint32_t us)
     usleep(us);
 }
 
+void platform_rest_us(uint32_t us)
+{
+    usleep(us);
+}
+
 // The touchscreen reports screen pixels already.
 void platform_window_to_screen(int*, int*)
 {
