@@ -27,6 +27,9 @@ MenuItem menu_items[MENU_ITEM_COUNT] = {
 };
 
 int menu_selection = MENU_BACK;
+// The working copies start as the game always had them (the level at 4, not
+// at LEVEL_DEFAULT); no one sees these values, since every opening copies the
+// game's settings over them first.
 int menu_game_mode = 0;
 int menu_game_rules = 0;
 int menu_level = 4;
@@ -229,6 +232,8 @@ void confirm_exit()
     drain_input();
 }
 
+// Gives 1, as it returns only once the player leaves the menu for the game;
+// the game loop goes on either way.
 int open_menu()
 {
     drain_input();
