@@ -3,7 +3,7 @@
 #include "ai/ai.h"
 
 #include "core/core.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 // The rule set is bound here, where the game meets the search.
 int* run_search(int side, int depth)

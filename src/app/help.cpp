@@ -5,7 +5,7 @@
 #include "text_lines.h"
 #include "display/display.h"
 #include "input/input.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <cstring>

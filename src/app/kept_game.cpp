@@ -6,7 +6,7 @@
 #include "app/app.h"
 
 #include "core/core.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <cerrno>
 #include <cstdarg>

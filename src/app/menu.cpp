@@ -6,6 +6,7 @@
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <cstdio>

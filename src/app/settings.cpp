@@ -5,7 +5,7 @@
 #include "text_lines.h"
 #include "core/core.h"
 #include "display/display.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 
 #include <climits>
 #include <cstdio>

@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include "core/core.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

@@ -5,6 +5,7 @@
 #include "input/input.h"
 
 #include "gesture.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

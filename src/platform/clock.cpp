@@ -1,4 +1,5 @@
 // The clock and sleep seam, and the program's one way out.
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // Desktop back end: a window, the mouse as the stylus (the keyboard's table of
 // GP2X buttons is keyboard.cpp, shared with the web page).
+#include "platform/pictures.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 // that the open itself never waits (a FIFO or a device named like one of the
 // game's files counts as missing), and it writes a file whole under a name of
 // its own before renaming it into place.
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include <cerrno>

@@ -1,6 +1,8 @@
 // The pictures: every file's bytes are checked before any decoder sees them,
 // then decoded as PNG from memory, so that the bytes decoded are the bytes
 // checked.
+#include "platform/files.h"
+#include "platform/pictures.h"
 #include "platform/platform.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 // The rest of a waiting loop is real, as in the game: skipped, it would make
 // the clock race while a button is held.
 #include "app/app.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 #include <SDL.h>
 #include <cstdlib>

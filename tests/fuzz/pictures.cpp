@@ -7,7 +7,7 @@
 // Each input is tried as it is and once more with the PNG signature put in
 // front and every whole chunk's CRC set right, so that the mutations reach
 // the decoders and not only the check.
-#include "platform/platform.h"
+#include "platform/pictures.h"
 #include "png/png_files.h"
 
 #include <SDL.h>

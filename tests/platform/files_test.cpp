@@ -2,7 +2,8 @@
 // their opening never waits; a file is written under a name of its own, never
 // through a link or into another's file, and renamed into place whole; a
 // picture is decoded only when its bytes are a whole PNG of a usable size.
-#include "platform/platform.h"
+#include "platform/files.h"
+#include "platform/pictures.h"
 #include "png/png_files.h"
 #include "support/png_chunks.h"
 #include "support/test_env.h"

@@ -1,5 +1,6 @@
 // The handheld back end: the game draws straight into the real screen, with
 // nothing between its pixels and the display.
+#include "platform/pictures.h"
 #include "platform/platform.h"
 #include "png/png_files.h"
 #include "support/test_env.h"

@@ -2,6 +2,7 @@
 #include "support/test_env.h"
 
 #include "core/core.h"
+#include "platform/clock.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
