@@ -1080,11 +1080,11 @@ const BROWSERS = [
     {name: 'firefox', launch: {browser: 'firefox', executablePath: '/usr/bin/firefox-esr'}},
 ];
 
-async function runBrowser(spec, url) {
-    browserName = spec.name;
-    const options = {...spec.launch, headless: true, protocolTimeout: WAIT_MS,
-                     userDataDir: path.join(work, spec.name + '-profile')};
-    if (spec.name === 'chromium') {
+async function runBrowser(engine, url) {
+    browserName = engine.name;
+    const options = {...engine.launch, headless: true, protocolTimeout: WAIT_MS,
+                     userDataDir: path.join(work, engine.name + '-profile')};
+    if (engine.name === 'chromium') {
         options.args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
                         '--disable-component-update', '--disable-sync'];
         if (process.getuid && process.getuid() === 0)
@@ -1092,7 +1092,7 @@ async function runBrowser(spec, url) {
     }
     const started = Date.now();
     const browser = await puppeteer.launch(options);
-    const session = {name: spec.name, browser: browser, fingers: undefined};
+    const session = {name: engine.name, browser: browser, fingers: undefined};
     try {
         note('version ' + await browser.version());
         await play(session, url);
@@ -1117,9 +1117,9 @@ async function main() {
     const url = 'http://127.0.0.1:' + server.address().port + '/';
     const only = process.env.MANCALA_WEB_BROWSERS ? process.env.MANCALA_WEB_BROWSERS.split(',') : null;
     try {
-        for (const spec of BROWSERS)
-            if (!only || only.includes(spec.name))
-                await runBrowser(spec, url);
+        for (const engine of BROWSERS)
+            if (!only || only.includes(engine.name))
+                await runBrowser(engine, url);
     } finally {
         server.close();
     }
