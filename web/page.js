@@ -592,8 +592,9 @@ function ended(text) {
         keeping.then(function () { release(); });
     }
 }
-Module.onExit = function () {
-    ended('The game has ended.');
+// Exit gives 0; a game that could not go on (a picture missing) says so.
+Module.onExit = function (status) {
+    ended(status === 0 ? 'The game has ended.' : 'The game could not go on (exit status ' + status + ').');
 };
 Module.onAbort = function (what) {
     ended('The game stopped with an error: ' + what);

@@ -50,9 +50,8 @@ constexpr int KEPT_GAME_MAX_BYTES = 64 * 1024;
 // was, and (unless there was no file at all) one line on standard error.
 int resume_kept_game();
 // The game as the file holds it, from bytes in memory: 1 and the game
-// resumed, or 0, the game untouched and kept_game_refusal() saying why.
+// resumed, or 0 and the game untouched (resume_kept_game says why).
 int read_kept_game(const char* bytes, size_t size);
-const char* kept_game_refusal();
 // The game as it stands counts as kept already: the next keep_game writes
 // only once it has changed.
 void mark_game_kept();

@@ -8,11 +8,11 @@
 #include "core/core.h"
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -345,9 +345,9 @@ void describe_game()
         // can reach.
         int hi = repetitions.end;
         for (int i = 0; i < moves_remembered(); ++i)
-            hi = position_before_move(i).positions_end > hi ? position_before_move(i).positions_end : hi;
+            hi = std::max(hi, int(position_before_move(i).positions_end));
         for (int i = 0; i < moves_redoable(); ++i)
-            hi = position_to_redo(i).positions_end > hi ? position_to_redo(i).positions_end : hi;
+            hi = std::max(hi, int(position_to_redo(i).positions_end));
         put("%s=%d %d %d\n%s=", KEYS[K_REPETITIONS].name, int(repetitions.dropped), int(repetitions.first),
             int(repetitions.end), KEYS[K_SEEN].name);
         for (int i = repetitions.dropped; i < hi; ++i) {
@@ -405,11 +405,6 @@ int read_kept_game(const char* bytes, size_t size)
     return 1;
 }
 
-const char* kept_game_refusal()
-{
-    return why;
-}
-
 int resume_kept_game()
 {
     if (!player_aids)
@@ -424,22 +419,18 @@ int resume_kept_game()
     } else if (st.st_size > KEPT_GAME_MAX_BYTES) {
         refuse("it is larger than %d bytes", KEPT_GAME_MAX_BYTES);
     } else {
-        const int fd = open(KEPT_FILE, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-        struct stat opened;
-        if (fd < 0 || fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        FILE* file = open_regular_file(KEPT_FILE, "rb");
+        if (!file) {
             refuse("it cannot be read");
         } else {
             // One byte more than a file may hold shows one that grew meanwhile.
-            ssize_t got = 0;
-            while (size <= KEPT_GAME_MAX_BYTES && (got = read(fd, text + size, sizeof text - size)) > 0)
-                size += size_t(got);
-            if (got < 0)
+            size = fread(text, 1, sizeof text, file);
+            if (ferror(file))
                 refuse("it cannot be read");
             else
                 usable = read_kept_game(text, size) == 1;
+            fclose(file);
         }
-        if (fd >= 0)
-            close(fd);
     }
     if (!usable) {
         fprintf(stderr, "mancala.game not used: %s\n", why);
@@ -486,8 +477,6 @@ int keep_game()
 
 void forget_kept_game()
 {
-    struct stat st;
-    if (lstat(KEPT_FILE, &st) == 0 && !S_ISDIR(st.st_mode))
-        remove_file(KEPT_FILE);
+    remove_file(KEPT_FILE);
     written_length = 0;
 }

@@ -272,13 +272,9 @@ int open_menu()
         }
         if (!acted) {
             const int32_t b = event.buttons;
-            acted = b == BTN_RIGHT || b == BTN_LEFT || b == BTN_B || b == BTN_X;
-            if (b == BTN_RIGHT) {
-                after = act_on_selection(+1, &repeat_mask);
-            } else if (b == BTN_LEFT) {
-                after = act_on_selection(-1, &repeat_mask);
-            } else if (b == BTN_B || b == BTN_X) {
-                after = act_on_selection(0, &repeat_mask);
+            if (b == BTN_RIGHT || b == BTN_LEFT || b == BTN_B || b == BTN_X) {
+                after = act_on_selection(b == BTN_RIGHT ? +1 : b == BTN_LEFT ? -1 : 0, &repeat_mask);
+                acted = true;
             } else if (b & BTN_UP) {
                 menu_selection = menu_selection == 0 ? MENU_ITEM_COUNT - 1 : menu_selection - 1;
             } else if (b & BTN_DOWN) {
