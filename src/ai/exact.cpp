@@ -71,10 +71,7 @@ int times_come(int top)
 
 void setup_exact_board()
 {
-    for (int l = 0; l < SEARCH_FRAMES; l++)
-        for (int k = 0; k < 6; k++)
-            move_lists[l][k] = &move_slots[l][k];
-    search_top = 0;
+    start_search_stack();
     best_replies.start();
     ExactFrame& f = exact_frames[0];
     f.board = board_of_game();

@@ -32,12 +32,17 @@ int search_board_fits()
 // Copies the game's pits into frame 0 (the game's stores are not copied: the
 // model's stores count only what the searched line gains) and links the move
 // lists to their slots.
-void setup_search_board()
+void start_search_stack()
 {
     for (int l = 0; l < SEARCH_FRAMES; l++)
         for (int k = 0; k < 6; k++)
             move_lists[l][k] = &move_slots[l][k];
     search_top = 0;
+}
+
+void setup_search_board()
+{
+    start_search_stack();
     best_replies.start();
     SearchFrame& f = search_frames[0];
     for (int k = 0; k < 6; k++) {

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+// Links the move lists to their slots and makes frame 0 the current one: the
+// start of either model's search.
+void start_search_stack();
+
 // Rewrites the pit behind each move so that a larger key(pit) comes first;
 // equal keys keep their order (the references keep pointing at the same
 // slots).

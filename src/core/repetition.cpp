@@ -62,8 +62,6 @@ int times_seen(const int8_t pits[PIT_COUNT], int to_move)
 
 int times_seen_now()
 {
-    int8_t pits[PIT_COUNT];
-    for (int p = 0; p < PIT_COUNT; ++p)
-        pits[p] = static_cast<int8_t>(game.pits[p]);
-    return times_seen(pits, game.to_move);
+    const Board now = board_of_game();
+    return times_seen(now.pits, now.to_move);
 }
