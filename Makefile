@@ -21,9 +21,14 @@ WIZ_BUILD ?= $(call preset_dir,wiz)
 # The web page: the same program in WebAssembly, built with Debian's
 # Emscripten and played in headless Chromium and Firefox ESR by its test.
 WEB_BUILD ?= $(call preset_dir,web)
+# Each asked of the presets once.
+BUILD := $(BUILD)
+ARM_BUILD := $(ARM_BUILD)
+WIZ_BUILD := $(WIZ_BUILD)
+WEB_BUILD := $(WEB_BUILD)
 
 .PHONY: all deps test-deps build test-build run test install deb test-sanitize fuzz arm-deps arm-build \
-	test-arm wiz-build wiz-package web test-web clean distclean
+	test-arm wiz-build wiz-package web test-web legends clean distclean
 
 all: build
 
@@ -50,6 +55,12 @@ test-build: test-deps
 
 test: test-build
 	ctest --preset desktop --test-dir $(BUILD) -j $(JOBS)
+
+# The key legends (README, manual page, help text, web page) written anew
+# from the controls' tables in src/platform/controls.h; the test
+# legends_match_tables fails until they are.
+legends: build
+	$(BUILD)/tools/legends/mancala_legends $(CURDIR)
 
 # The desktop install under PREFIX (under DESTDIR, when given): the program,
 # its data, the launcher games/mancala, the menu entry, the icons, the metadata
