@@ -26,6 +26,9 @@ function fitCanvas() {
     canvas.style.height = GAME_HEIGHT * scale / ratio + 'px';
 }
 window.addEventListener('resize', fitCanvas);
+// The legend's folded part, opened or closed, gives the canvas another room.
+for (const folded of document.querySelectorAll('.keys details'))
+    folded.addEventListener('toggle', fitCanvas);
 fitCanvas();
 
 // A presented frame: 5-6-5 pixels, each channel widened to 8 bits by

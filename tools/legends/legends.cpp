@@ -321,41 +321,54 @@ std::string html(const std::string& text)
 std::string html_item(const std::string& term, const Control& c, const std::string& way)
 {
     const std::string place = c.place == PLACE_GAME ? "" : std::string(place_word(c.place)) + ": ";
-    return "    <dt>" + html(term) + "</dt><dd>" + html(place + action_text(c) + way) + "</dd>";
+    return "      <dt>" + html(term) + "</dt><dd>" + html(place + action_text(c) + way) + "</dd>";
 }
 
-Lines web_keyboard()
+// The game's controls in sight and the others folded away, each control as
+// ITEM gives it (or leaves it out, with an empty string).
+Lines web_legend(const char* kind, std::string (*item)(const Control&))
 {
-    Lines out = {"  <dl class=\"keys keyboard\">"};
-    for (const Control& c : CONTROLS) {
-        if (buttons_of(c).empty())
-            out.push_back(html_item("mouse", c, " (" + std::string(c.mouse) + ")"));
-        else
-            out.push_back(html_item(keys_text(c), c, c.mouse ? " (or " + std::string(c.mouse) + ")" : ""));
-    }
-    out.push_back("  </dl>");
+    Lines out = {"  <div class=\"keys " + std::string(kind) + "\">", "    <dl>"};
+    for (const Control& c : CONTROLS)
+        if (c.place == PLACE_GAME && !item(c).empty())
+            out.push_back(item(c));
+    out.push_back("    </dl>");
+    out.push_back("    <details><summary>The title screen, the menu and the help</summary><dl>");
+    for (const Control& c : CONTROLS)
+        if (c.place != PLACE_GAME && !item(c).empty())
+            out.push_back(item(c));
+    out.push_back("    </dl></details>");
+    out.push_back("  </div>");
     return out;
 }
+
+// With a keyboard: its keys and the mouse.
+std::string keyboard_item(const Control& c)
+{
+    if (buttons_of(c).empty())
+        return html_item("mouse", c, " (" + std::string(c.mouse) + ")");
+    return html_item(keys_text(c), c, c.mouse ? " (or " + std::string(c.mouse) + ")" : "");
+}
+
+Lines web_keyboard() { return web_legend("keyboard", keyboard_item); }
 
 // On a touch screen: the touch bar's buttons and the finger.
-Lines web_touch()
+std::string touch_item(const Control& c)
 {
-    Lines out = {"  <dl class=\"keys touch\">"};
-    for (const Control& c : CONTROLS) {
-        std::vector<std::string> labels;
-        for (Gp2xButton b : buttons_of(c))
-            if (BUTTON_NAMES[b].touch_label)
-                labels.push_back(BUTTON_NAMES[b].touch_label);
-        if (c.pair && labels.size() < 2)
-            labels.clear();   // half a pair does nothing a player would want
-        if (!labels.empty())
-            out.push_back(html_item(join(labels, ", "), c, c.touch ? " (or " + std::string(c.touch) + ")" : ""));
-        else if (c.touch)
-            out.push_back(html_item("finger", c, " (" + std::string(c.touch) + ")"));
-    }
-    out.push_back("  </dl>");
-    return out;
+    std::vector<std::string> labels;
+    for (Gp2xButton b : buttons_of(c))
+        if (BUTTON_NAMES[b].touch_label)
+            labels.push_back(BUTTON_NAMES[b].touch_label);
+    if (c.pair && labels.size() < 2)
+        labels.clear();   // half a pair does nothing a player would want
+    if (!labels.empty())
+        return html_item(join(labels, ", "), c, c.touch ? " (or " + std::string(c.touch) + ")" : "");
+    if (c.touch)
+        return html_item("finger", c, " (" + std::string(c.touch) + ")");
+    return "";
 }
+
+Lines web_touch() { return web_legend("touch", touch_item); }
 
 // Each touch bar button, <button ... data-key="KEY">LABEL<small>NAME</small>,
 // must send a key of the button whose touch label is LABEL and whose name
