@@ -9,7 +9,8 @@
 #include <SDL_keysym.h>
 
 // ---- Keys ------------------------------------------------------------------------
-// A key, the button it delivers, and its name in the legends.
+// A key, the button it delivers, and its name in the legends. A button's
+// first key is its main one, the one the web page's short legend names.
 struct KeyButton {
     SDLKey key;
     Gp2xButton button;
@@ -30,18 +31,18 @@ inline constexpr KeyButton KEY_BUTTONS[] = {
     {SDLK_KP9, GP2X_BUTTON_UP_RIGHT, "keypad 9"},
     {SDLK_ESCAPE, GP2X_BUTTON_MENU, "Escape"},
     {SDLK_m, GP2X_BUTTON_MENU, "M"},
+    {SDLK_h, GP2X_BUTTON_SELECT, "H"},
     {SDLK_TAB, GP2X_BUTTON_SELECT, "Tab"},
     {SDLK_BACKSPACE, GP2X_BUTTON_SELECT, "Backspace"},
-    {SDLK_h, GP2X_BUTTON_SELECT, "H"},
     {SDLK_l, GP2X_BUTTON_L, "L"},
     {SDLK_PAGEUP, GP2X_BUTTON_L, "Page Up"},
     {SDLK_r, GP2X_BUTTON_R, "R"},
     {SDLK_PAGEDOWN, GP2X_BUTTON_R, "Page Down"},
     {SDLK_a, GP2X_BUTTON_A, "A"},
-    {SDLK_b, GP2X_BUTTON_B, "B"},
     {SDLK_RETURN, GP2X_BUTTON_B, "Enter"},
-    {SDLK_KP_ENTER, GP2X_BUTTON_B, "keypad Enter"},
     {SDLK_SPACE, GP2X_BUTTON_B, "Space"},
+    {SDLK_b, GP2X_BUTTON_B, "B"},
+    {SDLK_KP_ENTER, GP2X_BUTTON_B, "keypad Enter"},
     {SDLK_x, GP2X_BUTTON_X, "X"},
     {SDLK_y, GP2X_BUTTON_Y, "Y"},
     {SDLK_u, GP2X_BUTTON_Y, "U"},
@@ -117,7 +118,7 @@ inline constexpr Control CONTROLS[] = {
      true},
     {PLACE_GAME, "redo what was taken back", {GP2X_BUTTON_R, GP2X_BUTTON_NONE}, false, nullptr,
      nullptr, true},
-    {PLACE_GAME, "hint: your cursor onto the best pit the computer finds for you",
+    {PLACE_GAME, "hint: your cursor onto the best pit for you",
      {GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false, nullptr, nullptr, true},
     {PLACE_MENU, "choose an item", {GP2X_BUTTON_UP, GP2X_BUTTON_DOWN, GP2X_BUTTON_NONE}, true,
      "touch it", "point at it with a button held", false},

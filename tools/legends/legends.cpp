@@ -9,6 +9,7 @@
 // In the README, the manual page and the web page a legend stands between
 // the lines "begin written: NAME" and "end written: NAME"; in the help text
 // it is every page whose heading starts "--- CONTROLS".
+#include "app/app.h"
 #include "platform/controls.h"
 
 #include <cstdio>
@@ -91,6 +92,15 @@ std::string keys_text(const Control& c)
     for (const std::vector<std::string>& keys : key_groups(c))
         groups.push_back(join(keys, ", "));
     return join(groups, " / ");
+}
+
+// Each button's main key alone, for the short legend: "Enter, X", "Left / Right".
+std::string main_keys_text(const Control& c)
+{
+    std::vector<std::string> keys;
+    for (Gp2xButton b : buttons_of(c))
+        keys.push_back(keys_of(b).front());
+    return join(keys, c.pair ? " / " : ", ");
 }
 
 std::string action_text(const Control& c)
@@ -222,7 +232,7 @@ Lines manual_controls()
 }
 
 // ---- The help text: 53 columns in two ---------------------------------------------------
-constexpr size_t HELP_WIDTH = 53;   // the help viewer's columns
+constexpr size_t HELP_WIDTH = HELP_COLUMNS;
 constexpr size_t HELP_GAP = 19;     // where the second column starts
 
 Lines wrapped(const std::string& text, size_t width)
@@ -326,7 +336,7 @@ std::string html_item(const std::string& term, const Control& c, const std::stri
 
 // The game's controls in sight and the others folded away, each control as
 // ITEM gives it (or leaves it out, with an empty string).
-Lines web_legend(const char* kind, std::string (*item)(const Control&))
+Lines web_legend(const char* kind, std::string (*item)(const Control&), const char* last_item)
 {
     Lines out = {"  <div class=\"keys " + std::string(kind) + "\">", "    <dl>"};
     for (const Control& c : CONTROLS)
@@ -337,20 +347,26 @@ Lines web_legend(const char* kind, std::string (*item)(const Control&))
     for (const Control& c : CONTROLS)
         if (c.place != PLACE_GAME && !item(c).empty())
             out.push_back(item(c));
+    if (last_item)
+        out.push_back(last_item);
     out.push_back("    </dl></details>");
     out.push_back("  </div>");
     return out;
 }
 
-// With a keyboard: its keys and the mouse.
+// With a keyboard: the main keys and the mouse (the help lists every key).
 std::string keyboard_item(const Control& c)
 {
     if (buttons_of(c).empty())
         return html_item("mouse", c, " (" + std::string(c.mouse) + ")");
-    return html_item(keys_text(c), c, c.mouse ? " (or " + std::string(c.mouse) + ")" : "");
+    return html_item(main_keys_text(c), c, c.mouse ? " (or " + std::string(c.mouse) + ")" : "");
 }
 
-Lines web_keyboard() { return web_legend("keyboard", keyboard_item); }
+Lines web_keyboard()
+{
+    return web_legend("keyboard", keyboard_item,
+                      "      <dt>every key</dt><dd>the game's Help, on its page CONTROLS ON THE DESKTOP</dd>");
+}
 
 // On a touch screen: the touch bar's buttons and the finger.
 std::string touch_item(const Control& c)
@@ -368,7 +384,7 @@ std::string touch_item(const Control& c)
     return "";
 }
 
-Lines web_touch() { return web_legend("touch", touch_item); }
+Lines web_touch() { return web_legend("touch", touch_item, nullptr); }
 
 // Each touch bar button, <button ... data-key="KEY">LABEL<small>NAME</small>,
 // must send a key of the button whose touch label is LABEL and whose name
