@@ -481,6 +481,15 @@ const TAKE_OVER = 'mancala-take-over';   // in sessionStorage: this tab's "Play 
 const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('mancala') : null;
 let letGo = null;   // lets go of the lock, while this tab holds it
 
+// The lock goes once what is being kept is kept.
+function handBack() {
+    if (!letGo)
+        return;
+    const release = letGo;
+    letGo = null;
+    keeping.then(function () { release(); });
+}
+
 // The lock, at once (or, waiting, once the tab that holds it lets go); never
 // while another tab holds it and this one does not wait.
 function takePlay(wait) {
@@ -522,11 +531,9 @@ if (channel) {
     channel.onmessage = function (event) {
         if (event.data !== 'take over' || !letGo)
             return;
-        const release = letGo;
-        letGo = null;
         Module.stopped = true;
         showElsewhere();
-        keeping.then(function () { release(); });
+        handBack();
     };
 }
 
@@ -589,11 +596,7 @@ function ended(text) {
     document.body.classList.add('ended');
     document.getElementById('ended').hidden = false;
     document.getElementById('again').focus();
-    if (letGo) {
-        const release = letGo;
-        letGo = null;
-        keeping.then(function () { release(); });
-    }
+    handBack();
 }
 // Exit gives 0; a game that could not go on (a picture missing) says so.
 Module.onExit = function (status) {
