@@ -287,6 +287,11 @@ function openStorage() {
     return Promise.race([opened, late]).then(function (db) {
         if (db === 'late') {
             console.warn('the browser\'s storage did not answer; nothing is kept in this visit');
+            // An answer after all is closed: this visit has given up on it.
+            opened.then(function (lateDb) {
+                if (lateDb)
+                    lateDb.close();
+            });
             return null;
         }
         return db;
