@@ -153,6 +153,11 @@ int choose_column();
 // The column the computer plays for the side to move, searched at the game's
 // level without a pause and without playing it.
 int computer_column();
+// The column that one model chooses at LEVEL for the side to move, with the
+// same fall-back as computer_column: the exact model (exact 1) or the first
+// model (0), which plays Oware as Awari and Kalah as Mancala. For the match
+// tool, which pits the two against each other at any level.
+int model_column(int exact, int level);
 // The hint: the first best column for the side to move, the exact model
 // searched LEVEL_MAX deep, without drawing rand().
 int hint_column();

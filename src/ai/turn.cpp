@@ -28,6 +28,30 @@ int exact_column(int depth, bool first_best)
     return game.to_move == SOUTH ? *move : facing_pit(*move);
 }
 
+// The first model's move as a screen column: its pits count from each
+// side's own left.
+int first_model_column(const int* move)
+{
+    if (!move)
+        return 0;   // no stones to move; computer_turn never asks then
+    return game.to_move == NORTH ? *move : 5 - *move;
+}
+
+// The first model has no must-feed rule, so the game may refuse its choice:
+// the computer then plays the next column to the right that the game accepts.
+// Some column is legal whenever a move can be played, so this ends within six
+// tries; the bound only guards against a board the rules and the model
+// disagree on.
+int next_legal_column(int chosen)
+{
+    for (int tries = 0; tries < COLUMNS; tries++) {
+        const int c = (chosen + tries) % COLUMNS;
+        if (is_legal_pit(column_to_pit(c)))
+            return c;
+    }
+    return chosen;
+}
+
 }  // namespace
 
 // The screen column of the pit the search chooses for the side to move.
@@ -50,27 +74,23 @@ int choose_column()
     if (uses_exact_model(game.game_rules, level))
         return exact_column(level, false);
     setup_search_board();
-    const int* move = run_search(game.to_move, level);
-    if (!move)
-        return 0;   // no stones to move; computer_turn never asks then
-    const int i = *move;
-    return game.to_move == NORTH ? i : 5 - i;
+    return first_model_column(run_search(game.to_move, level));
 }
 
-// The first model has no must-feed rule, so the game may refuse its choice:
-// the computer then plays the next column to the right that the game accepts.
-// Some column is legal whenever a move can be played, so this ends within six
-// tries; the bound only guards against a board the rules and the model
-// disagree on.
 int computer_column()
 {
-    const int chosen = choose_column();
-    for (int tries = 0; tries < COLUMNS; tries++) {
-        const int c = (chosen + tries) % COLUMNS;
-        if (is_legal_pit(column_to_pit(c)))
-            return c;
-    }
-    return chosen;
+    return next_legal_column(choose_column());
+}
+
+int model_column(int exact, int level)
+{
+    if (exact)
+        return next_legal_column(exact_column(level, false));
+    const int rules = game.game_rules == RULES_OWARE   ? RULES_AWARI
+                      : game.game_rules == RULES_KALAH ? RULES_MANCALA
+                                                       : game.game_rules;
+    setup_search_board();
+    return next_legal_column(first_model_column(search_model_best_move(rules, game.to_move, level)));
 }
 
 int hint_column()

@@ -60,24 +60,7 @@ int parse_rules(const char* text)
 // The column the player chooses for the side to move.
 int choose(const Player& p)
 {
-    const int side = game.to_move;
-    if (p.exact) {
-        setup_exact_board();
-        const int* move = exact_best_move(side, p.level);
-        return side == SOUTH ? *move : facing_pit(*move);
-    }
-    const int model = game.game_rules == RULES_OWARE ? RULES_AWARI
-                      : game.game_rules == RULES_KALAH ? RULES_MANCALA
-                                                       : game.game_rules;
-    setup_search_board();
-    const int* move = search_model_best_move(model, side, p.level);
-    const int chosen = side == NORTH ? *move : 5 - *move;
-    for (int tries = 0; tries < COLUMNS; tries++) {
-        const int c = (chosen + tries) % COLUMNS;
-        if (is_legal_pit(column_to_pit(c)))
-            return c;
-    }
-    return chosen;
+    return model_column(p.exact ? 1 : 0, p.level);
 }
 
 // Plays one game from the opening; gives A's score (1, 0.5 or 0).
