@@ -78,8 +78,10 @@ void setup_exact_board()
     f.quiet_from = 0;
     f.over = static_cast<int8_t>(board_ended(f.board) || (f.board.rules == RULES_OWARE && times_seen_now() >= 3));
     memset(seen_filter, 0, sizeof seen_filter);
-    for (int i = repetitions.first; i < repetitions.end; i++) {
-        const SeenPosition& s = repetitions.seen[i - repetitions.dropped];
+    int count = 0;
+    const SeenPosition* since_capture = positions_since_capture(&count);
+    for (int i = 0; i < count; i++) {
+        const SeenPosition& s = since_capture[i];
         const int h = position_hash(pit_words(s.pits), s.to_move);
         seen_filter[h >> 5] |= 1u << (h & 31);
     }

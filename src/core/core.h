@@ -203,6 +203,11 @@ void record_position(int after_capture);
 int times_seen(const int8_t pits[PIT_COUNT], int to_move);
 // The game's current position, counted.
 int times_seen_now();
+// The positions since the last capture, oldest first, and how many.
+const SeenPosition* positions_since_capture(int* count);
+// Brings marks that take back or redo put back within what the record still
+// holds: positions a full record has dropped are gone.
+void keep_marks_in_record();
 
 // ---- The moves of the game ----------------------------------------------------------------
 // Every move played is remembered, whether the aids are on or not, so that

@@ -54,12 +54,7 @@ void go_to(int index)
     }
     remembered = index;
     copy_position(at(index), true);
-    // Positions the full record has dropped are gone: the record then keeps
-    // what it still holds.
-    if (repetitions.first < repetitions.dropped)
-        repetitions.first = repetitions.dropped;
-    if (repetitions.end < repetitions.first)
-        repetitions.end = repetitions.first;
+    keep_marks_in_record();
     redraw_needed = 1;
 }
 }  // namespace

@@ -65,3 +65,17 @@ int times_seen_now()
     const Board now = board_of_game();
     return times_seen(now.pits, now.to_move);
 }
+
+const SeenPosition* positions_since_capture(int* count)
+{
+    *count = repetitions.end - repetitions.first;
+    return repetitions.seen + (repetitions.first - repetitions.dropped);   // may be one past the end
+}
+
+void keep_marks_in_record()
+{
+    if (repetitions.first < repetitions.dropped)
+        repetitions.first = repetitions.dropped;
+    if (repetitions.end < repetitions.first)
+        repetitions.end = repetitions.first;
+}
