@@ -139,3 +139,16 @@ inline constexpr Control CONTROLS[] = {
     {PLACE_HELP, "back to the menu", {GP2X_BUTTON_MENU, GP2X_BUTTON_NONE}, false, nullptr, nullptr,
      false},
 };
+
+// Whether the control is done by the button (its list ends at the first
+// GP2X_BUTTON_NONE; what follows that is padding).
+constexpr bool control_uses(const Control& c, int button)
+{
+    for (Gp2xButton b : c.buttons) {
+        if (b == GP2X_BUTTON_NONE)
+            return false;
+        if (b == button)
+            return true;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "app_env.h"
 
 #include "ai/ai.h"
+#include "platform/controls.h"
 #include "support/board.h"
 
 #include <algorithm>
@@ -165,6 +166,35 @@ INSTANTIATE_TEST_SUITE_P(
                       Chord{{GP2X_BUTTON_UP_RIGHT, GP2X_BUTTON_NONE}, false, 0, "a diagonal does nothing"},
                       Chord{{GP2X_BUTTON_UP, GP2X_BUTTON_NONE}, false, 0, "UP does nothing"},
                       Chord{{GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false, 0, "SELECT does nothing"}));
+
+// The table of controls that the legends are written from holds for the
+// game: a button that no control of the game names (the aids' too, with the
+// aids off) leaves the game as it was.
+TEST_F(GameLoop, ButtonsNoControlNamesDoNothing)
+{
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    const GameContext before = game;
+    for (int b = 0; b < GP2X_BUTTON_COUNT; ++b) {
+        bool named = false;
+        for (const Control& c : CONTROLS)
+            named = named || (c.place == PLACE_GAME && !c.aids && control_uses(c, b));
+        if (named)
+            continue;
+        SCOPED_TRACE(BUTTON_NAMES[b].name);
+        game_loop_start();   // no press of the last button left to drain
+        push_button(b, true);
+        while (pending_events() > 0)
+            game_loop_pass();
+        push_button(b, false);
+        InputEvent released;
+        while (pending_events() > 0)
+            poll_input(&released);
+        EXPECT_TRUE(std::equal(game.pits, game.pits + PIT_COUNT, before.pits));
+        EXPECT_EQ(game.to_move, before.to_move);
+        EXPECT_EQ(game.cursor[SOUTH], before.cursor[SOUTH]);
+        EXPECT_EQ(game.cursor[NORTH], before.cursor[NORTH]);
+    }
+}
 
 TEST_F(GameLoop, MenuButtonOpensTheMenuAndTheViewIsRedrawnAfter)
 {

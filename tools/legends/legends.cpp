@@ -47,11 +47,9 @@ std::vector<std::string> keys_of(Gp2xButton button)
 std::vector<Gp2xButton> buttons_of(const Control& c)
 {
     std::vector<Gp2xButton> buttons;
-    for (Gp2xButton b : c.buttons) {
-        if (b == GP2X_BUTTON_NONE)
-            break;
-        buttons.push_back(b);
-    }
+    for (Gp2xButton b : c.buttons)
+        if (control_uses(c, b))
+            buttons.push_back(b);
     return buttons;
 }
 
@@ -156,7 +154,7 @@ Lines readme_controls()
                       " | " + desktop + " |");
     }
     out.push_back("");
-    out.push_back("Each key and the console button it stands for:");
+    out.push_back("Each key and the console button it stands for (a diagonal is both its directions at once):");
     out.push_back("");
     out.push_back("| keys | GP2X Wiz button |");
     out.push_back("|---|---|");
@@ -221,6 +219,7 @@ Lines manual_controls()
         }
     }
     out.push_back(".SS The keys as the console's buttons");
+    out.push_back("A diagonal is both its directions at once.");
     for (const ButtonName& b : BUTTON_NAMES) {
         if (keys_of(b.button).empty())
             continue;
@@ -298,7 +297,8 @@ Lines help_controls()
     }
     out.push_back("");
     out.push_back(help_heading("CONTROLS ON THE DESKTOP"));
-    out.push_back("Each console button and the keys that stand for it:");
+    out.push_back("Each console button and the keys that stand for it");
+    out.push_back("(a diagonal is both its directions at once):");
     for (const ButtonName& b : BUTTON_NAMES)
         if (!keys_of(b.button).empty())
             help_row(&out, b.name, join(keys_of(b.button), ", "));
