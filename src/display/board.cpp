@@ -133,9 +133,11 @@ void draw_status()
     char text[128];
     draw_text(10, 10, game_mode_name(game.game_mode), map_rgb(colour::YELLOW));
 
+    // Against the computer, the aids' turn line says "Computer's turn" while
+    // it thinks: the state line is left to an extra turn it earned.
     if (game.game_over != GAME_PLAYING)
         draw_text(10, 20, "GAME OVER !", map_rgb(colour::YELLOW));
-    else if (is_cpu_turn())
+    else if (is_cpu_turn() && !naming_players())
         draw_text(10, 20, "CPU Thinking", map_rgb(colour::WHITE));
     else if (hint_thinking)
         draw_text(10, 20, "Thinking", map_rgb(colour::WHITE));

@@ -73,6 +73,24 @@ bool picture_bytes_usable(const uint8_t* bytes, size_t size, int max_side)
     }
 }
 
+namespace {
+// A palette picture's pixels may index past its PLTE, and SDL_image counts
+// the PLTE's colours alone: the palette is made whole, the colours past the
+// PLTE black, as the roots' loader gives them, so that no blit reads past
+// its colour map (the classic SDL 1.2 sizes the map by the count) and every
+// back end shows the same picture. SDL gives every 8-bit surface's palette
+// room for all 256 colours.
+void fill_palette(SDL_Surface* picture)
+{
+    SDL_Palette* palette = picture->format->palette;
+    if (!palette || picture->format->BitsPerPixel != 8)
+        return;
+    for (int i = palette->ncolors; i < 256; ++i)
+        palette->colors[i] = SDL_Color{0, 0, 0, 0};
+    palette->ncolors = 256;
+}
+}  // namespace
+
 // IMG_LoadPNG_RW: the PNG decoder alone, so that nothing is ever sniffed as
 // another format (the handheld's root provides the same function).
 SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side)
@@ -84,6 +102,8 @@ SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side)
         return nullptr;
     SDL_Surface* picture = IMG_LoadPNG_RW(source);
     SDL_RWclose(source);
+    if (picture)
+        fill_palette(picture);
     return picture;
 }
 

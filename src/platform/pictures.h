@@ -21,7 +21,8 @@ constexpr long PICTURE_MAX_BYTES = 16L << 20;
 // or a picture too large for the game's memory.
 bool picture_bytes_usable(const uint8_t* bytes, size_t size, int max_side);
 // The picture the bytes hold, decoded as PNG when they are usable; null
-// otherwise, as for a missing picture.
+// otherwise, as for a missing picture. A palette picture's palette holds
+// all 256 colours, those past the file's palette black.
 SDL_Surface* decode_picture(const uint8_t* bytes, size_t size, int max_side);
 // The PNG picture in a regular file, read whole and decoded from memory;
 // null when there is none, it is not usable or it does not fit the budget.

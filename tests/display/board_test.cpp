@@ -542,9 +542,10 @@ TEST_F(Pictures, LastMoveIsOutlinedInsideItsCell)
 }
 
 // The state line says "Extra turn" after a move that earned one, unless the
-// computer is thinking or the game is over; once the game is over and
-// tallied, the turn line gives the result. Against the computer the turn and
-// the result name the players, whichever side the computer plays.
+// game is over; once the game is over and tallied, the turn line gives the
+// result. Against the computer the turn and the result name the players,
+// whichever side the computer plays, and while the computer is to move the
+// turn line alone says so; in CPU vs CPU the state line says it thinks.
 TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
 {
     struct Case {
@@ -558,7 +559,10 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         {1, 0, SOUTH, 1, 3, 0, NORTH, "Extra turn", colour::YELLOW, "South to play", colour::SOUTH_TURN},
         {1, 0, NORTH, 1, 0, 1, NORTH, "Extra turn", colour::YELLOW, "North to play", colour::WHITE},
         {1, 0, SOUTH, 0, 3, 0, NORTH, nullptr, colour::WHITE, "South to play", colour::SOUTH_TURN},
-        {0, 0, NORTH, 1, 0, 1, NORTH, "CPU Thinking", colour::WHITE, "Computer's turn", colour::WHITE},
+        {0, 0, NORTH, 1, 0, 1, NORTH, "Extra turn", colour::YELLOW, "Computer's turn", colour::WHITE},
+        {0, 0, NORTH, 0, 3, 0, NORTH, nullptr, colour::WHITE, "Computer's turn", colour::WHITE},
+        {2, 0, NORTH, 0, 3, 0, NORTH, "CPU Thinking", colour::WHITE, "North to play", colour::WHITE},
+        {2, 0, SOUTH, 1, 3, 0, NORTH, "CPU Thinking", colour::WHITE, "South to play", colour::SOUTH_TURN},
         {0, 0, SOUTH, 0, 3, 0, NORTH, nullptr, colour::WHITE, "Your turn", colour::SOUTH_TURN},
         {0, 1, SOUTH, 0, 27, 21, NORTH, "GAME OVER !", colour::YELLOW, "You win 27-21", colour::SOUTH_TURN},
         {0, 1, NORTH, 0, 24, 24, NORTH, "GAME OVER !", colour::YELLOW, "Draw 24-24", colour::YELLOW},
@@ -572,6 +576,7 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         // The computer on South: the names follow it.
         {0, 1, SOUTH, 0, 27, 21, SOUTH, "GAME OVER !", colour::YELLOW, "The computer wins 27-21", colour::SOUTH_TURN},
         {0, 0, NORTH, 0, 3, 0, SOUTH, nullptr, colour::WHITE, "Your turn", colour::WHITE},
+        {0, 0, SOUTH, 0, 3, 0, SOUTH, nullptr, colour::WHITE, "Computer's turn", colour::SOUTH_TURN},
     };
     player_aids = 1;
     for (const Case& c : cases) {

@@ -400,6 +400,27 @@ const HostileCase CASES[] = {
          ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
      },
      [](GameTest&) {}},
+    // A board whose palette has one colour, its right half's pixels index
+    // 255: the left half shows that colour, the right half black.
+    {"BoardWhosePixelsIndexPastItsPalette", false,
+     [](GameTest& t) {
+         std::string indices;
+         for (int y = 0; y < 240; ++y)
+             indices += std::string(160, '\0') + std::string(160, '\xff');
+         const std::string plte = {char(SMALL_PICTURE.r), char(SMALL_PICTURE.g), char(SMALL_PICTURE.b)};
+         write_file(t.file("board.png"), palette_png(320, 240, plte, indices));
+     },
+     [](GameTest& t) {
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+         const Image board = t.window->view();
+         t.keep_view("board-past-its-palette");
+         EXPECT_TRUE(near(colour_at(board, 2, 230), SMALL_PICTURE, 8)) << "the palette's colour";
+         EXPECT_TRUE(near(colour_at(board, 317, 230), Rgb{0, 0, 0}, 0)) << "past the palette";
+         t.window->key(keys::MENU);
+         ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+     },
+     [](GameTest&) {}},
     // An icon too large for the window's property: the window comes without.
     {"IconIsFourThousandPixelsSquare", false, [](GameTest& t) { write_file(t.file("icon.png"), zero_png(4000, 4000)); },
      defaults_and_a_game, [](GameTest& t) { EXPECT_EQ(t.game->stderr_text(), ""); }},

@@ -135,6 +135,34 @@ TEST_F(PlayerAids, OffTheBoardIsAsBefore)
     exit_through_menu();
 }
 
+// Against the computer, the aids on, the real program with its pause: while
+// the computer is to move, the turn line says "Computer's turn" and no line
+// above it says the same again; its answer gives the turn back.
+TEST_F(PlayerAids, OnTheComputersTurnIsSaidOnce)
+{
+    write_settings(file("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\n"
+                                        "mancala_init_stones=4\nmancala_player_aids=1\n");
+    start(false);
+    window->key(keys::X);   // past the splash
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(10, 30, "Your turn", colour::SOUTH_TURN));
+    window->key(keys::B);   // South plays; the computer's 1.5 s pause begins
+    std::string state;
+    ASSERT_TRUE(window->wait_for([&](const Image& view) {
+        if (view.empty() || read_text(view, 10, 30, 17, colour::WHITE) != "Computer's turn")
+            return false;
+        state = read_text(view, 10, 20, 14, colour::WHITE) + read_text(view, 10, 20, 14, colour::YELLOW);
+        return true;
+    })) << "the computer's turn";
+    keep_view("aids-on-computers-turn");
+    EXPECT_EQ(state, "") << "the state line";
+    EXPECT_TRUE(shows(10, 30, "Your turn", colour::SOUTH_TURN, 20000));
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    exit_through_menu();
+}
+
 // Two players, Awari, eight stones a pit, the aids on: the counts from the
 // start; two moves and two take-backs (Y, then U) give the start back to the
 // pixel; four moves make piles of 12, 11 and 10, each read right, with the

@@ -3,7 +3,7 @@
 // handheld's (the check, then the roots' own loader, built here under
 // other names). The two must agree: both refuse, or both give the same size,
 // format, colour key, palette and pixels, never larger than the game allows
-// (the handheld's palette always of 256 colours, the rest black).
+// (a palette always of 256 colours, those past the PLTE black).
 // Each input is tried as it is and once more with the PNG signature put in
 // front and every whole chunk's CRC set right, so that the mutations reach
 // the decoders and not only the check.
@@ -69,11 +69,11 @@ void same_or_abort(const SDL_Surface* a, const SDL_Surface* b)
     if ((fa->palette == nullptr) != (fb->palette == nullptr))
         abort();
     if (fa->palette) {
-        // The handheld's holds all 256 colours: the desktop's, then black.
-        if (fb->palette->ncolors != 256 || fa->palette->ncolors > 256)
+        // Both hold all 256 colours, those past the PLTE black.
+        if (fa->palette->ncolors != 256 || fb->palette->ncolors != 256)
             abort();
         for (int i = 0; i < 256; ++i) {
-            const SDL_Color x = i < fa->palette->ncolors ? fa->palette->colors[i] : SDL_Color{0, 0, 0, 0};
+            const SDL_Color& x = fa->palette->colors[i];
             const SDL_Color& y = fb->palette->colors[i];
             if (x.r != y.r || x.g != y.g || x.b != y.b)
                 abort();   // another palette

@@ -244,6 +244,64 @@ TEST(Pictures, OnlyWholePngsOfAUsableSizeAreDecoded)
     EXPECT_EQ(decoded.s->format->BitsPerPixel, 32);
 }
 
+uint32_t rgb(uint8_t r, uint8_t g, uint8_t b)
+{
+    return uint32_t(r) << 16 | uint32_t(g) << 8 | b;
+}
+
+// Palette pictures whose palettes are shorter than 256 colours, their pixels
+// within the palette or past it: the picture the game blits holds a colour
+// for every index a pixel may have, those past the palette black, so that
+// no blit reads past its colour map (the classic SDL 1.2 sizes the map by
+// the palette's count), and the picture shows its own colours and black.
+TEST(Pictures, APaletteHoldsAColourForEveryIndex)
+{
+    std::string every_index, first_two;
+    for (int i = 0; i < 256; ++i) {
+        every_index += char(i);
+        first_two += char(i % 2);
+    }
+    std::string full;
+    for (int i = 0; i < 256; ++i)
+        full += {char(i), char(255 - i), char(i / 2)};
+    const struct {
+        const char* name;
+        std::string plte, indices;
+    } cases[] = {
+        {"one colour, every index", "\xc8\x64\x32", every_index},
+        {"two colours, every index", std::string("\xff\0\0\0\xff\0", 6), every_index},
+        {"two colours, the pixels within them", std::string("\xff\0\0\0\xff\0", 6), first_two},
+        {"all 256 colours", full, every_index},
+    };
+    open_test_screen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = palette_png(16, 16, c.plte, c.indices);
+        Surface picture(decode_picture(reinterpret_cast<const uint8_t*>(png.data()), png.size(), PICTURE_MAX_SIDE));
+        ASSERT_NE(picture.s, nullptr);
+        ASSERT_EQ(picture.s->format->BitsPerPixel, 8);
+        const int plte_colours = int(c.plte.size() / 3);
+        const auto colour = [&](int i) {
+            const auto* p = reinterpret_cast<const uint8_t*>(c.plte.data()) + 3 * i;
+            return i < plte_colours ? rgb(p[0], p[1], p[2]) : 0;
+        };
+        Surface shown(SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0xFF, 0xFF00, 0xFF0000, 0));
+        ASSERT_NE(shown.s, nullptr);
+        ASSERT_EQ(SDL_BlitSurface(picture.s, nullptr, shown.s, nullptr), 0);
+        for (int p = 0; p < 256; ++p) {
+            const auto* q = static_cast<const uint8_t*>(shown.s->pixels) + p / 16 * shown.s->pitch + 4 * (p % 16);
+            EXPECT_EQ(rgb(q[0], q[1], q[2]), colour(uint8_t(c.indices[p]))) << "pixel " << p;
+        }
+        const SDL_Palette* palette = picture.s->format->palette;
+        ASSERT_NE(palette, nullptr);
+        ASSERT_EQ(palette->ncolors, 256);
+        for (int i = 0; i < 256; ++i) {
+            const SDL_Color& entry = palette->colors[i];
+            EXPECT_EQ(rgb(entry.r, entry.g, entry.b), colour(i)) << "entry " << i;
+        }
+    }
+}
+
 TEST_F(Files, PicturesComeOnlyFromRegularFilesOfPngs)
 {
     const std::string png = dir.file("picture.png"), bmp = dir.file("picture.bmp"),

@@ -195,38 +195,16 @@ TEST_F(OurImgLoad, GivesSdlImagesSurfaceForEveryKindOfPng)
     }
 }
 
-// A zlib stream holding the bytes unpacked (one stored block, at most 65535
-// bytes), for PNGs that no encoder writes.
-std::string stored_zlib(const std::string& bytes)
-{
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : bytes) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    const uint32_t adler = b << 16 | a;
-    const size_t n = bytes.size();
-    std::string out = {'\x78', '\x01', '\x01', char(n & 0xFF), char(n >> 8), char(~n & 0xFF), char((~n >> 8) & 0xFF)};
-    out += bytes;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out += char(adler >> shift);
-    return out;
-}
-
 // A palette picture whose pixels index past its PLTE of two colours: all 256
 // colours are there, those past the PLTE black, so that a blit reads only
 // the colour map SDL made; on the screen the pixels past the PLTE are black.
 TEST_F(OurImgLoad, APaletteShorterThanItsPixelsHoldsAll256Colours)
 {
-    std::string rows;
-    for (int y = 0; y < 16; ++y) {
-        rows += '\0';   // no filter
-        for (int x = 0; x < 16; ++x)
-            rows += char(16 * y + x);
-    }
+    std::string every_index;
+    for (int i = 0; i < 256; ++i)
+        every_index += char(i);
     const std::string file = dir.file("short-palette.png");
-    write_file(file, png_signature() + png_ihdr(16, 16, 8, 3) + png_chunk("PLTE", std::string("\xff\0\0\0\xff\0", 6)) +
-                         png_chunk("IDAT", stored_zlib(rows)) + png_chunk("IEND", ""));
+    write_file(file, palette_png(16, 16, std::string("\xff\0\0\0\xff\0", 6), every_index));
     expect_same_as_sdl_image(file);
     Surface ours(our_IMG_Load(file.c_str()));
     ASSERT_NE(ours, nullptr);

@@ -67,3 +67,17 @@ std::string zero_png(uint32_t width, uint32_t height, int colour_type, const std
     return png_signature() + png_ihdr(width, height, 8, colour_type) + before_idat +
            png_chunk("IDAT", zlib_zeros(raw)) + png_chunk("IEND", "");
 }
+
+std::string palette_png(uint32_t width, uint32_t height, const std::string& plte, const std::string& indices)
+{
+    std::string rows;
+    for (uint32_t y = 0; y < height; ++y)
+        rows += '\0' + indices.substr(size_t(y) * width, width);   // no filter
+    uLongf size = compressBound(uLong(rows.size()));
+    std::string stream(size, '\0');
+    compress(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(rows.data()),
+             uLong(rows.size()));
+    stream.resize(size);
+    return png_signature() + png_ihdr(width, height, 8, 3) + png_chunk("PLTE", plte) + png_chunk("IDAT", stream) +
+           png_chunk("IEND", "");
+}
