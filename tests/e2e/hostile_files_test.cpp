@@ -12,12 +12,14 @@
 #include "support/test_env.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -223,8 +225,31 @@ void write_every_picture_at_1024(GameTest& t)
     }
 }
 
-// Shots of an earlier run, the newest (by time) number 1, round the ring.
-constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
+// Shots of earlier runs, each a number and its time in seconds from a date,
+// and each of its own colour: of an earlier run, the newest number 1, round
+// the ring; and (from now) number 5 dated a year ahead, 6 and 7 the last
+// run's.
+constexpr std::pair<int, int> EARLIER_SHOTS[] = {{7, 0}, {8, 60}, {9, 120}, {0, 180}, {1, 240}};
+constexpr std::pair<int, int> SHOTS_WITH_ONE_AHEAD[] = {{3, -600}, {4, -590}, {5, 365 * 24 * 3600},
+                                                         {6, -20}, {7, -10}};
+void write_earlier_shots(GameTest& t, const std::pair<int, int>* shots, size_t count, time_t from)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const std::string path = t.file("scr/screenshot_" + std::to_string(shots[i].first) + ".png");
+        ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
+        const struct timespec times[2] = {{from + shots[i].second, 0}, {from + shots[i].second, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
+
+void expect_earlier_shots_kept(GameTest& t, const std::pair<int, int>* shots, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const Image earlier = t.saved_screenshot(shots[i].first);
+        EXPECT_EQ(earlier.width, 8) << "shot " << shots[i].first << " was written over";
+        EXPECT_TRUE(!earlier.empty() && near(colour_at(earlier, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
+    }
+}
 
 const HostileCase CASES[] = {
     {"SettingsTemporaryFileIsALink", true, make_victim,
@@ -255,6 +280,20 @@ const HostileCase CASES[] = {
          EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
          EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
          EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+     },
+     [](GameTest&) {}},
+    // A byte-order mark before the first key, as some editors write, and a
+    // comment longer than the reader's buffer: the key is read, and the
+    // comment's tail is no line of its own.
+    {"SettingsFileWithAByteOrderMarkAndALongComment", false,
+     [](GameTest& t) {
+         write_file(t.file("mancala.cfg"), "\xEF\xBB\xBFmancala_level=3\n#" + std::string(510, 'c') +
+                                               "mancala_game_rules=3\nmancala_init_stones=6\n");
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::RULES, "Awari", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
      },
      [](GameTest&) {}},
     {"HelpTextWithCarriageReturnsAlone", false,
@@ -316,25 +355,28 @@ const HostileCase CASES[] = {
     // A shot of this run goes on after the newest of the last ones, which
     // all stay.
     {"ScreenshotsOfAnEarlierRun", false,
-     [](GameTest& t) {
-         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
-             const std::string path = t.file("scr/screenshot_" + std::to_string(EARLIER_SHOTS[i]) + ".png");
-             ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
-             const struct timespec times[2] = {{1600000000 + long(i) * 60, 0}, {1600000000 + long(i) * 60, 0}};
-             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-         }
-     },
+     [](GameTest& t) { write_earlier_shots(t, EARLIER_SHOTS, std::size(EARLIER_SHOTS), 1600000000); },
      [](GameTest& t) {
          EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "2", colour::GREY));
          take_screenshot_numbered(t, "3");
      },
      [](GameTest& t) {
-         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
-             const Image earlier = t.saved_screenshot(EARLIER_SHOTS[i]);
-             EXPECT_EQ(earlier.width, 8) << "shot " << EARLIER_SHOTS[i] << " was written over";
-             EXPECT_TRUE(!earlier.empty() && near(colour_at(earlier, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
-         }
+         expect_earlier_shots_kept(t, EARLIER_SHOTS, std::size(EARLIER_SHOTS));
          EXPECT_EQ(t.saved_screenshot(2).width, 320);
+     }},
+    // A shot dated a year ahead says nothing of when it was written: this
+    // run goes on after the last run's shots, not after it.
+    {"ScreenshotDatedAYearAhead", false,
+     [](GameTest& t) {
+         write_earlier_shots(t, SHOTS_WITH_ONE_AHEAD, std::size(SHOTS_WITH_ONE_AHEAD), time(nullptr));
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "8", colour::GREY));
+         take_screenshot_numbered(t, "9");
+     },
+     [](GameTest& t) {
+         expect_earlier_shots_kept(t, SHOTS_WITH_ONE_AHEAD, std::size(SHOTS_WITH_ONE_AHEAD));
+         EXPECT_EQ(t.saved_screenshot(8).width, 320);
      }},
     // Pictures made to crash, hang or swamp a decoder, each taken for a
     // missing one: a backdrop is drawn black.
