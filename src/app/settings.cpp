@@ -17,7 +17,6 @@
 #include <unistd.h>
 
 namespace {
-const char CONFIG_FILE[] = "./mancala.cfg";
 constexpr int LINE_BUFFER = 512;
 
 struct SettingKey {
@@ -94,7 +93,7 @@ void set_defaults()
 int load_config()
 {
     // Anything but a regular file (a FIFO, a device) counts as no file.
-    FILE* file = open_regular_file(CONFIG_FILE, "r");
+    FILE* file = open_regular_file(SETTINGS_FILE, "r");
     if (!file)
         return 0;
     skip_byte_order_mark(file);
@@ -129,12 +128,12 @@ int load_config()
 int save_config()
 {
     struct stat old;
-    const bool have_old = lstat(CONFIG_FILE, &old) == 0;
-    if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
+    const bool have_old = lstat(SETTINGS_FILE, &old) == 0;
+    if ((have_old && !writable(SETTINGS_FILE)) || !writable("."))
         return 1;
 
     ReplacingFile replacing;
-    FILE* file = start_replacing(&replacing, CONFIG_FILE, 0644);
+    FILE* file = start_replacing(&replacing, SETTINGS_FILE, 0644);
     if (!file)
         return 1;
     bool ok = true;

@@ -1,8 +1,9 @@
 // The real program among hostile files and lost events: names that are FIFOs,
 // links to devices or to someone else's file, pictures crafted to crash,
 // hang or swamp a decoder, a card too full for a screenshot, two copies
-// saving at once, shots of an earlier run, a video driver that shows
-// nothing, and a button's release lost in a storm of pointer motions.
+// saving at once, what a game killed while saving left, shots of an earlier
+// run, a video driver that shows nothing, and a button's release lost in a
+// storm of pointer motions.
 // Nothing may hang or crash, nothing may be written through a link, and no
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.
@@ -11,7 +12,9 @@
 #include "support/png_chunks.h"
 #include "support/test_env.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <iterator>
@@ -113,6 +116,41 @@ std::string first_temporary_name(GameTest& t, const std::string& path)
 void link_victim_at_first_temporary_name(GameTest& t, const std::string& path)
 {
     ASSERT_EQ(symlink(t.file("victim").c_str(), first_temporary_name(t, path).c_str()), 0);
+}
+
+// What a game killed while saving left: a temporary file of its own for
+// each file it saves (about 40 KB for a screenshot), each named after the
+// killed process. Beside them, what must stay: the temporary file of a
+// process that runs (this test), a name the game never saves under, a link
+// and a folder under a leftover's name.
+std::string leftover_of(GameTest& t, const std::string& path, long pid, int n)
+{
+    return t.file(path + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp");
+}
+int killed_writer = -1;   // the killed process, from the set-up to the check
+void leave_killed_saves(GameTest& t)
+{
+    make_victim(t);
+    killed_writer = killed_while_writing(
+        {t.file("mancala.cfg"), t.file("mancala.game"), t.file("scr/screenshot_4.png"), t.file("help.txt")}, 40000);
+    ASSERT_GT(killed_writer, 0);
+    write_file(leftover_of(t, "mancala.cfg", getpid(), 0), "a running copy's save");
+    ASSERT_EQ(symlink(t.file("victim").c_str(), leftover_of(t, "mancala.cfg", killed_writer, 1).c_str()), 0);
+    ASSERT_EQ(mkdir(leftover_of(t, "scr/screenshot_4.png", killed_writer, 1).c_str(), 0755), 0);
+}
+void expect_only_the_leftovers_gone(GameTest& t)
+{
+    for (const char* saved : {"mancala.cfg", "mancala.game", "scr/screenshot_4.png"})
+        EXPECT_FALSE(file_exists_in(leftover_of(t, saved, killed_writer, 0))) << saved;
+    for (const std::string& kept :
+         {leftover_of(t, "mancala.cfg", getpid(), 0), leftover_of(t, "help.txt", killed_writer, 0)}) {
+        EXPECT_TRUE(S_ISREG(mode_of(kept))) << kept;
+        unlink(kept.c_str());   // (the table's last check looks for temporary files)
+    }
+    EXPECT_TRUE(S_ISLNK(mode_of(leftover_of(t, "mancala.cfg", killed_writer, 1))));
+    EXPECT_TRUE(S_ISDIR(mode_of(leftover_of(t, "scr/screenshot_4.png", killed_writer, 1))));
+    expect_victim_untouched(t);
+    EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
 }
 
 // Pictures made to hurt a decoder. Each must be taken for a missing one.
@@ -271,6 +309,8 @@ const HostileCase CASES[] = {
          EXPECT_EQ(mode_of(t.file("mancala.cfg")) & 07777, 0644u & ~current_umask());
          EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
      }},
+    // The leftovers of saves cut short go at start-up, and nothing else.
+    {"LeftoversOfAGameKilledWhileSaving", true, leave_killed_saves, save_config, expect_only_the_leftovers_gone},
     // Old Mac line ends: every line is read.
     {"SettingsFileWithCarriageReturnsAlone", false,
      [](GameTest& t) {
@@ -710,6 +750,32 @@ void PrintTo(const SavingCase& c, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real game killed in the middle of its save, held in its sync by
+// strace: its temporary file stays behind, until the next start removes it.
+TEST_F(HostileFiles, AGameKilledWhileSavingLeavesNothingToTheNextStart)
+{
+    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
+    start(false);
+    window->key(keys::X);   // past the splash
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    ASSERT_TRUE(select_menu_row(menu_y::SAVE));
+    window->key(keys::B);
+    ASSERT_TRUE(window->wait_for([&](const Image&) { return !temporary_files(run_dir).empty(); }, 5000));
+    const std::string left = temporary_files(run_dir);   // "mancala.cfg.PID-0.tmp "
+    const pid_t writer = pid_t(atol(left.c_str() + strlen("mancala.cfg.")));
+    ASSERT_GT(writer, 0) << left;
+    ASSERT_EQ(kill(writer, SIGKILL), 0);
+    EXPECT_NE(game->wait(10000), -1);
+    ASSERT_EQ(temporary_files(run_dir), left) << "the killed save's file";
+    wrapper.clear();
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_EQ(temporary_files(run_dir), "");
+    exit_through_menu();
+}
 
 // ---- The launcher of the desktop install ---------------------------------------------
 
