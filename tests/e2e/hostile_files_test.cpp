@@ -263,30 +263,51 @@ void write_every_picture_at_1024(GameTest& t)
     }
 }
 
-// Shots of earlier runs, each a number and its time in seconds from a date,
-// and each of its own colour: of an earlier run, the newest number 1, round
-// the ring; and (from now) number 5 dated a year ahead, 6 and 7 the last
-// run's.
-constexpr std::pair<int, int> EARLIER_SHOTS[] = {{7, 0}, {8, 60}, {9, 120}, {0, 180}, {1, 240}};
-constexpr std::pair<int, int> SHOTS_WITH_ONE_AHEAD[] = {{3, -600}, {4, -590}, {5, 365 * 24 * 3600},
-                                                         {6, -20}, {7, -10}};
-void write_earlier_shots(GameTest& t, const std::pair<int, int>* shots, size_t count, time_t from)
+// Shots of earlier runs, each of its own colour, and the number the run
+// after them goes on from.
+struct EarlierShots {
+    std::pair<int, int> shots[5];   // a number and its time, in seconds from the date
+    time_t date;                    // 0: now
+    int next;
+};
+// Of an earlier run, the newest number 1, round the ring.
+constexpr EarlierShots OF_AN_EARLIER_RUN = {{{7, 0}, {8, 60}, {9, 120}, {0, 180}, {1, 240}}, 1600000000, 2};
+// Number 5 dated a year ahead, 6 and 7 the last run's.
+constexpr EarlierShots WITH_ONE_A_YEAR_AHEAD = {
+    {{3, -600}, {4, -590}, {5, 365 * 24 * 3600}, {6, -20}, {7, -10}}, 0, 8};
+
+template <const EarlierShots& earlier>
+void write_earlier_shots(GameTest& t)
 {
-    for (size_t i = 0; i < count; ++i) {
-        const std::string path = t.file("scr/screenshot_" + std::to_string(shots[i].first) + ".png");
+    const time_t date = earlier.date ? earlier.date : time(nullptr);
+    for (size_t i = 0; i < std::size(earlier.shots); ++i) {
+        const auto [number, seconds] = earlier.shots[i];
+        const std::string path = t.file("scr/screenshot_" + std::to_string(number) + ".png");
         ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
-        const struct timespec times[2] = {{from + shots[i].second, 0}, {from + shots[i].second, 0}};
+        const struct timespec times[2] = {{date + seconds, 0}, {date + seconds, 0}};
         ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     }
 }
 
-void expect_earlier_shots_kept(GameTest& t, const std::pair<int, int>* shots, size_t count)
+// The menu offers the number after which the run goes on, and a shot takes it.
+template <const EarlierShots& earlier>
+void shoot_after_earlier_shots(GameTest& t)
 {
-    for (size_t i = 0; i < count; ++i) {
-        const Image earlier = t.saved_screenshot(shots[i].first);
-        EXPECT_EQ(earlier.width, 8) << "shot " << shots[i].first << " was written over";
-        EXPECT_TRUE(!earlier.empty() && near(colour_at(earlier, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
+    EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, std::to_string(earlier.next), colour::GREY));
+    take_screenshot_numbered(t, std::to_string((earlier.next + 1) % 10).c_str());
+}
+
+// Every earlier shot stays, and the new one has its number.
+template <const EarlierShots& earlier>
+void expect_earlier_shots_kept(GameTest& t)
+{
+    for (size_t i = 0; i < std::size(earlier.shots); ++i) {
+        const int number = earlier.shots[i].first;
+        const Image shot = t.saved_screenshot(number);
+        EXPECT_EQ(shot.width, 8) << "shot " << number << " was written over";
+        EXPECT_TRUE(!shot.empty() && near(colour_at(shot, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
     }
+    EXPECT_EQ(t.saved_screenshot(earlier.next).width, 320);
 }
 
 const HostileCase CASES[] = {
@@ -394,30 +415,12 @@ const HostileCase CASES[] = {
      }},
     // A shot of this run goes on after the newest of the last ones, which
     // all stay.
-    {"ScreenshotsOfAnEarlierRun", false,
-     [](GameTest& t) { write_earlier_shots(t, EARLIER_SHOTS, std::size(EARLIER_SHOTS), 1600000000); },
-     [](GameTest& t) {
-         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "2", colour::GREY));
-         take_screenshot_numbered(t, "3");
-     },
-     [](GameTest& t) {
-         expect_earlier_shots_kept(t, EARLIER_SHOTS, std::size(EARLIER_SHOTS));
-         EXPECT_EQ(t.saved_screenshot(2).width, 320);
-     }},
+    {"ScreenshotsOfAnEarlierRun", false, write_earlier_shots<OF_AN_EARLIER_RUN>,
+     shoot_after_earlier_shots<OF_AN_EARLIER_RUN>, expect_earlier_shots_kept<OF_AN_EARLIER_RUN>},
     // A shot dated a year ahead says nothing of when it was written: this
     // run goes on after the last run's shots, not after it.
-    {"ScreenshotDatedAYearAhead", false,
-     [](GameTest& t) {
-         write_earlier_shots(t, SHOTS_WITH_ONE_AHEAD, std::size(SHOTS_WITH_ONE_AHEAD), time(nullptr));
-     },
-     [](GameTest& t) {
-         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "8", colour::GREY));
-         take_screenshot_numbered(t, "9");
-     },
-     [](GameTest& t) {
-         expect_earlier_shots_kept(t, SHOTS_WITH_ONE_AHEAD, std::size(SHOTS_WITH_ONE_AHEAD));
-         EXPECT_EQ(t.saved_screenshot(8).width, 320);
-     }},
+    {"ScreenshotDatedAYearAhead", false, write_earlier_shots<WITH_ONE_A_YEAR_AHEAD>,
+     shoot_after_earlier_shots<WITH_ONE_A_YEAR_AHEAD>, expect_earlier_shots_kept<WITH_ONE_A_YEAR_AHEAD>},
     // Pictures made to crash, hang or swamp a decoder, each taken for a
     // missing one: a backdrop is drawn black.
     {"SplashWhoseRowsPassTwoGigabytes", false,
@@ -634,6 +637,21 @@ struct SavingCase {
 constexpr const char* HELD_FSYNC[] = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
                                       "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000"};
 
+bool strace_can_hold_syncs()
+{
+    return system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") == 0;
+}
+
+// The real program (whose menu's message lasts its second) started under
+// HELD_FSYNC, past the splash, in the menu.
+void start_held_in_its_syncs(GameTest& t)
+{
+    t.wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
+    t.start(false);
+    t.window->key(keys::X);   // past the splash
+    ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+}
+
 const SavingCase SAVING_CASES[] = {
     {"Settings", "",
      [](GameTest& t, bool first) {
@@ -706,13 +724,11 @@ struct TwoCopies : GameTest, ::testing::WithParamInterface<SavingCase> {
 TEST_P(TwoCopies, SavingAtOnceLeavesOneWholeFileAndTellsEachTheTruth)
 {
     const SavingCase& c = GetParam();
-    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+    if (!strace_can_hold_syncs())
         GTEST_SKIP() << "strace cannot trace here";
-    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
     // The real program both times: the menu's message lasts its second.
-    start(false);
-    window->key(keys::X);   // past the splash
-    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    start_held_in_its_syncs(*this);
+    ASSERT_FALSE(HasFatalFailure());
     c.make_different(*this, true);
     ASSERT_FALSE(HasFatalFailure());
     start_the_other();
@@ -755,12 +771,10 @@ INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
 // strace: its temporary file stays behind, until the next start removes it.
 TEST_F(HostileFiles, AGameKilledWhileSavingLeavesNothingToTheNextStart)
 {
-    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+    if (!strace_can_hold_syncs())
         GTEST_SKIP() << "strace cannot trace here";
-    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
-    start(false);
-    window->key(keys::X);   // past the splash
-    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    start_held_in_its_syncs(*this);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(select_menu_row(menu_y::SAVE));
     window->key(keys::B);
     ASSERT_TRUE(window->wait_for([&](const Image&) { return !temporary_files(run_dir).empty(); }, 5000));
