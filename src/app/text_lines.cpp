@@ -68,8 +68,12 @@ bool read_whole_line(FILE* file, char* line, int size, bool* cut)
 {
     const Piece piece = read_piece(file, line, size);
     *cut = piece == FULL_PIECE;
-    if (piece == FULL_PIECE)
-        for (int c = getc(file); c != EOF && !took_line_end(file, c); c = getc(file)) {
-        }
+    if (piece == FULL_PIECE) {
+        // The rest of the line, up to and with its end, dropped.
+        int c;
+        do
+            c = getc(file);
+        while (c != EOF && !took_line_end(file, c));
+    }
     return piece != NO_LINE;
 }

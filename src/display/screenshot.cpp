@@ -34,7 +34,7 @@ void save_screenshot()
 // should the number land on one, it goes on past those that follow to a
 // number with no shot, when there is one before a shot of a time gone by:
 // they may be the later shots of a run whose clock was ahead. Otherwise the
-// dated shot is written over, as the oldest.
+// first of those shots is written over, as the oldest.
 void continue_screenshot_numbers()
 {
     const int64_t now = clock_date_seconds();

@@ -1,6 +1,6 @@
-// The game's files: regular files opened for reading without waiting, and
-// files replaced whole through a temporary name, and what a replacement cut
-// short left behind.
+// The game's files: regular files opened for reading without waiting, files
+// replaced whole through a temporary name, and what a replacement cut short
+// left behind.
 //
 // Results: finish_replacing and remove_file give 0 once done and 1
 // otherwise; a file that cannot be had is null; remove_leftovers gives how
