@@ -203,7 +203,10 @@ int remove_leftovers(const char* path)
         return 0;
     const pid_t own = getpid();
     int removed = 0;
-    while (const dirent* entry = readdir(entries)) {
+    // readdir64: a 32-bit program's readdir gives up on a folder whose
+    // entries' places pass 32 bits (ext4's hashes, as an ARM build under
+    // qemu-user meets them on a 64-bit machine).
+    while (const dirent64* entry = readdir64(entries)) {
         const pid_t pid = temporary_process(entry->d_name, base);
         if (pid <= 0 || (pid != own && !process_ended(pid)))
             continue;
