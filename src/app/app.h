@@ -21,6 +21,10 @@ void show_splash();
 // sowing or capture step the game screen is drawn and presented, then the
 // sowing pause; finish_game draws the game screen.
 void install_game_view();
+// Removes what saves cut short (a killed game, the power gone) left of the
+// files the game saves, the settings, the kept game and the screenshots:
+// start-up's first step with the files, before anything is written.
+void remove_save_leftovers();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------
@@ -37,6 +41,7 @@ void game_loop_pass();
 constexpr uint32_t GAME_REPEAT_US = 200000;
 
 // ---- Settings ---------------------------------------------------------------------
+constexpr char SETTINGS_FILE[] = "./mancala.cfg";   // in the run folder
 void set_defaults();
 int load_config();
 int save_config();
@@ -44,6 +49,7 @@ int save_config();
 // ---- The kept game -------------------------------------------------------------------
 // With the player aids on, "./mancala.game" keeps the game in progress, its
 // history and what can be redone; a file larger than this is never read.
+constexpr char KEPT_GAME_FILE[] = "./mancala.game";
 constexpr int KEPT_GAME_MAX_BYTES = 64 * 1024;
 // Resumes the kept game, when the aids are on and there is one: 1 when it
 // reads whole and makes sense. Otherwise a new game, the file left as it

@@ -17,8 +17,6 @@
 #include <unistd.h>
 
 namespace {
-const char KEPT_FILE[] = "./mancala.game";
-
 // A whole position in the history lists: the twelve pits, both stores, both
 // cursors, the side to move, game_over, the last move and its extra-turn
 // mark, and the repetition record's two marks.
@@ -410,7 +408,7 @@ int resume_kept_game()
     if (!player_aids)
         return 0;
     struct stat st;
-    if (lstat(KEPT_FILE, &st) != 0)
+    if (lstat(KEPT_GAME_FILE, &st) != 0)
         return 0;   // no kept game: nothing to say
     bool usable = false;
     size_t size = 0;
@@ -419,7 +417,7 @@ int resume_kept_game()
     } else if (st.st_size > KEPT_GAME_MAX_BYTES) {
         refuse("it is larger than %d bytes", KEPT_GAME_MAX_BYTES);
     } else {
-        FILE* file = open_regular_file(KEPT_FILE, "rb");
+        FILE* file = open_regular_file(KEPT_GAME_FILE, "rb");
         if (!file) {
             refuse("it cannot be read");
         } else {
@@ -459,7 +457,7 @@ int keep_game()
     if (length == written_length && memcmp(text, written, length) == 0)
         return 0;
     ReplacingFile replacing;
-    FILE* file = start_replacing(&replacing, KEPT_FILE, 0644);
+    FILE* file = start_replacing(&replacing, KEPT_GAME_FILE, 0644);
     if (!file) {
         report_write_failure(strerror(errno));
         return 1;
@@ -477,6 +475,6 @@ int keep_game()
 
 void forget_kept_game()
 {
-    remove_file(KEPT_FILE);
+    remove_file(KEPT_GAME_FILE);
     written_length = 0;
 }

@@ -7,6 +7,7 @@
 #include "display/display.h"
 #include "platform/files.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 namespace {
-const char CONFIG_FILE[] = "./mancala.cfg";
 constexpr int LINE_BUFFER = 512;
 
 struct SettingKey {
@@ -50,6 +50,19 @@ bool writable(const char* path)
         return true;   // a link that leads nowhere
     return access(path, W_OK) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
 }
+
+// Where the number that strtol reads at text ends, or would end: past the
+// spaces, the sign and the digits.
+const char* past_number(const char* text)
+{
+    while (isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    if (*text == '+' || *text == '-')
+        ++text;
+    while (isdigit(static_cast<unsigned char>(*text)))
+        ++text;
+    return text;
+}
 }  // namespace
 
 void set_defaults()
@@ -71,17 +84,22 @@ void set_defaults()
 // that setting's range (including the 0 of a value without digits, where 0
 // is out of range) sets the setting's default: the line still counts, so it
 // overrides an earlier line of the same key, and no out-of-range value ever
-// reaches the game. Gives 0 always: a file that is not there or cannot be read
-// is no failure, only the settings left as they were.
+// reaches the game. A line is one line whatever its length: a comment is
+// passed over whole, and of a longer line the buffer's first 511 bytes are
+// read, a value whose number runs on past them counting as out of range.
+// A UTF-8 byte-order mark before the first line is passed over. Gives 0
+// always: a file that is not there or cannot be read is no failure, only the
+// settings left as they were.
 int load_config()
 {
     // Anything but a regular file (a FIFO, a device) counts as no file.
-    FILE* file = open_regular_file(CONFIG_FILE, "r");
+    FILE* file = open_regular_file(SETTINGS_FILE, "r");
     if (!file)
         return 0;
+    skip_byte_order_mark(file);
     char line[LINE_BUFFER];
-    // A line longer than the buffer comes in pieces, each taken as a line.
-    while (read_text_line(file, line, sizeof line)) {
+    bool cut = false;
+    while (read_whole_line(file, line, sizeof line, &cut)) {
         if (line[0] == '#')
             continue;
         char* equals = strchr(line, '=');
@@ -90,9 +108,10 @@ int load_config()
         *equals = '\0';   // the key, exactly as written: spaces count
         long value = strtol(equals + 1, nullptr, 10);
         int narrowed = value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : int(value);
+        const bool whole = !cut || past_number(equals + 1) != line + sizeof line - 1;
         for (const SettingKey& s : SETTING_KEYS) {
             if (strcasecmp(line, s.key) == 0) {
-                *s.field = setting_in_range(narrowed, s.min, s.max, s.fallback);
+                *s.field = whole ? setting_in_range(narrowed, s.min, s.max, s.fallback) : s.fallback;
                 break;
             }
         }
@@ -109,12 +128,12 @@ int load_config()
 int save_config()
 {
     struct stat old;
-    const bool have_old = lstat(CONFIG_FILE, &old) == 0;
-    if ((have_old && !writable(CONFIG_FILE)) || !writable("."))
+    const bool have_old = lstat(SETTINGS_FILE, &old) == 0;
+    if ((have_old && !writable(SETTINGS_FILE)) || !writable("."))
         return 1;
 
     ReplacingFile replacing;
-    FILE* file = start_replacing(&replacing, CONFIG_FILE, 0644);
+    FILE* file = start_replacing(&replacing, SETTINGS_FILE, 0644);
     if (!file)
         return 1;
     bool ok = true;

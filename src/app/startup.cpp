@@ -6,6 +6,7 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -86,6 +87,17 @@ void install_game_view()
     set_finish_redraw(draw_game);
 }
 
+void remove_save_leftovers()
+{
+    remove_leftovers(SETTINGS_FILE);
+    remove_leftovers(KEPT_GAME_FILE);
+    for (int n = 0; n < SCREENSHOT_COUNT; ++n) {
+        char path[64];
+        snprintf(path, sizeof path, SCREENSHOT_PATH, n);
+        remove_leftovers(path);
+    }
+}
+
 void return_to_launcher()
 {
     fclose(stdout);
@@ -105,6 +117,7 @@ void run_startup(int, char**)
         fatal_exit(1);
     }
     install_game_view();
+    remove_save_leftovers();
     set_defaults();
     // With the aids on, the game put down last time, when it was kept.
     resume_kept_game();

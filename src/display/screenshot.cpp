@@ -3,6 +3,7 @@
 #include "display/display.h"
 
 #include "core/core.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -27,20 +28,35 @@ void save_screenshot()
 // latest modification time. Times can tie (a FAT card keeps them to two
 // seconds): of the tied numbers, the one at the end of their run round the
 // ring is the newest. No screenshot: 0.
+//
+// A time later than now (a clock that was ahead, a file touched) says
+// nothing of when a shot was written, so such a shot is never the newest;
+// should the number land on one, it goes on past those that follow to a
+// number with no shot, when there is one before a shot of a time gone by:
+// they may be the later shots of a run whose clock was ahead. Otherwise the
+// first of those shots is written over, as the oldest.
 void continue_screenshot_numbers()
 {
+    const int64_t now = clock_date_seconds();
     int64_t newest_seconds = 0;
     long newest_nanoseconds = 0;
-    unsigned tied = 0;   // a bit for each number of the newest time
-    static_assert(SCREENSHOT_COUNT <= 32, "one bit of tied for each number");
+    unsigned tied = 0;    // a bit for each number of the newest time
+    unsigned shots = 0;   // a bit for each number that holds a shot
+    unsigned later = 0;   // a bit for each shot of a time later than now
+    static_assert(SCREENSHOT_COUNT <= 32, "one bit of each mask for each number");
     for (int n = 0; n < SCREENSHOT_COUNT; ++n) {
         char path[64];
         snprintf(path, sizeof path, SCREENSHOT_PATH, n);
         struct stat st;
         if (lstat(path, &st) != 0 || !S_ISREG(st.st_mode))
             continue;
+        shots |= 1u << n;
         const int64_t seconds = st.st_mtim.tv_sec;
         const long nanoseconds = st.st_mtim.tv_nsec;
+        if (seconds > now) {
+            later |= 1u << n;
+            continue;
+        }
         if (tied == 0 || seconds > newest_seconds ||
             (seconds == newest_seconds && nanoseconds > newest_nanoseconds)) {
             newest_seconds = seconds;
@@ -50,14 +66,18 @@ void continue_screenshot_numbers()
         if (seconds == newest_seconds && nanoseconds == newest_nanoseconds)
             tied |= 1u << n;
     }
-    game.screenshot_number = 0;
+    int next = 0;
     for (int n = SCREENSHOT_COUNT - 1; n >= 0; --n) {
-        const int next = (n + 1) % SCREENSHOT_COUNT;
-        if ((tied >> n & 1) && !(tied >> next & 1)) {
-            game.screenshot_number = next;
-            return;
+        const int after = (n + 1) % SCREENSHOT_COUNT;
+        if ((tied >> n & 1) && !(tied >> after & 1)) {
+            next = after;
+            break;
         }
     }
+    int beyond = next;
+    for (int steps = 0; steps < SCREENSHOT_COUNT && (later >> beyond & 1); ++steps)
+        beyond = (beyond + 1) % SCREENSHOT_COUNT;
+    game.screenshot_number = (shots >> beyond & 1) ? next : beyond;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <sys/time.h>
 
 namespace {
 ClockHooks hooks = {nullptr, nullptr, nullptr};
@@ -41,6 +42,15 @@ void clock_delay_ms(uint32_t ms)
 uint32_t clock_now_us()
 {
     return clock_ticks_ms() * 1000u;
+}
+
+int64_t clock_date_seconds()
+{
+    // The fine clock: a file stamped a moment ago never reads as later than
+    // now, as it could against a coarse one that lags the stamps.
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    return int64_t(now.tv_sec);
 }
 
 void clock_sleep_rest(uint32_t since_us, uint32_t pause_us)

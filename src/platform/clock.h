@@ -13,6 +13,9 @@ void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's mes
 // The time in microseconds, clock_ticks_ms() * 1000 wrapping at 2^32, as the
 // input poll stamps its reports.
 uint32_t clock_now_us();
+// The date, in seconds since 1970, as the file system stamps the files'
+// times: real under the hooks too, as the files' times are.
+int64_t clock_date_seconds();
 // Sleeps what is left of pause_us since the clock_now_us() time since_us,
 // nothing once that much has passed: work done in the meantime (the
 // computer's search) is part of the pause, not added to it.

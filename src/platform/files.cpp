@@ -1,13 +1,17 @@
 // The files the game reads and writes. It reads only regular files, opened so
 // that the open itself never waits (a FIFO or a device named like one of the
 // game's files counts as missing), and it writes a file whole under a name of
-// its own before renaming it into place.
+// its own before renaming it into place; at start-up it removes such names
+// that a write cut short left.
 #include "platform/files.h"
 #include "platform/platform.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,6 +67,9 @@ void sync_folder(const char* path)
 // another's (a file left by a copy of the game that was cut short, a link
 // someone put there), and stays.
 constexpr int TEMPORARY_NAME_TRIES = 100;
+// The temporary name of a file: its own name, the process's number and the
+// try.
+constexpr char TEMPORARY_NAME[] = "%s.%ld-%d.tmp";
 
 // The mode the new file takes: the old file's permissions when the old one
 // is a regular file of the player's own (looked at itself: a link in its
@@ -87,7 +94,7 @@ FILE* start_replacing(ReplacingFile* replacing, const char* path, mode_t permiss
     const bool keep_old = keeps_old_mode(path, &old_mode);
     const long pid = long(getpid());
     for (int n = 0; n < TEMPORARY_NAME_TRIES; ++n) {
-        const int length = snprintf(replacing->temporary, sizeof replacing->temporary, "%s.%ld-%d.tmp",
+        const int length = snprintf(replacing->temporary, sizeof replacing->temporary, TEMPORARY_NAME,
                                     path, pid, n);
         if (length < 0 || length >= int(sizeof replacing->temporary))
             return nullptr;
@@ -139,4 +146,79 @@ int finish_replacing(ReplacingFile* replacing, bool written)
     }
     unlink(replacing->temporary);
     return 1;
+}
+
+namespace {
+// Takes the decimal number at *text as printf writes one (digits without a
+// sign or a leading zero) when it is no greater than most, and moves *text
+// past it; false otherwise.
+bool take_number(const char** text, long most, long* number)
+{
+    const char* p = *text;
+    if (*p < '0' || *p > '9' || (*p == '0' && p[1] >= '0' && p[1] <= '9'))
+        return false;
+    long n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        const int digit = *p - '0';
+        if (n > (most - digit) / 10)
+            return false;
+        n = n * 10 + digit;
+    }
+    *number = n;
+    *text = p;
+    return true;
+}
+
+// The process number in name when name is one that start_replacing gives a
+// temporary file of the file called base (TEMPORARY_NAME), or 0.
+pid_t temporary_process(const char* name, const char* base)
+{
+    const size_t length = strlen(base);
+    if (strncmp(name, base, length) != 0 || name[length] != '.')
+        return 0;
+    const char* p = name + length + 1;
+    long pid = 0, n = 0;
+    if (!take_number(&p, std::numeric_limits<pid_t>::max(), &pid) || *p++ != '-' ||
+        !take_number(&p, TEMPORARY_NAME_TRIES - 1, &n) || strcmp(p, ".tmp") != 0)
+        return 0;
+    return pid_t(pid);
+}
+
+// Whether the process numbered pid has ended: only "no such process" says
+// so, as a process of another user's answers that it may not be signalled.
+bool process_ended(pid_t pid)
+{
+    return kill(pid, 0) != 0 && errno == ESRCH;
+}
+}  // namespace
+
+int remove_leftovers(const char* path)
+{
+    char folder[256];
+    folder_of(path, folder, sizeof folder);
+    const char* slash = strrchr(path, '/');
+    const char* base = slash ? slash + 1 : path;
+    DIR* entries = opendir(folder);
+    if (!entries)
+        return 0;
+    const pid_t own = getpid();
+    int removed = 0;
+    // readdir64: a 32-bit program's readdir gives up on a folder whose
+    // entries' places pass 32 bits (ext4's hashes, as an ARM build under
+    // qemu-user meets them on a 64-bit machine).
+    while (const dirent64* entry = readdir64(entries)) {
+        const pid_t pid = temporary_process(entry->d_name, base);
+        if (pid <= 0 || (pid != own && !process_ended(pid)))
+            continue;
+        char leftover[512];
+        const int length = snprintf(leftover, sizeof leftover, "%s/%s", folder, entry->d_name);
+        struct stat st;
+        if (length > 0 && length < int(sizeof leftover) && lstat(leftover, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == geteuid() && unlink(leftover) == 0)
+            ++removed;
+    }
+    closedir(entries);
+    if (removed > 0)
+        sync_folder(path);
+    return removed;
 }

@@ -1,8 +1,10 @@
-// The game's files: regular files opened for reading without waiting, and
-// files replaced whole through a temporary name.
+// The game's files: regular files opened for reading without waiting, files
+// replaced whole through a temporary name, and what a replacement cut short
+// left behind.
 //
 // Results: finish_replacing and remove_file give 0 once done and 1
-// otherwise; a file that cannot be had is null.
+// otherwise; a file that cannot be had is null; remove_leftovers gives how
+// many files it removed.
 #pragma once
 #include <cstdio>
 #include <sys/types.h>
@@ -36,3 +38,16 @@ int finish_replacing(ReplacingFile* replacing, bool written);
 // Removes the regular file (or link) path, syncs its folder and tells the
 // back end (platform_file_removed); 0 when it is gone or was never there.
 int remove_file(const char* path);
+
+// ---- Leftovers --------------------------------------------------------------
+// At start-up, before the game has written anything: removes what replacing
+// writes of path left behind when their process was cut short (killed, the
+// power gone), the temporary files of the player's own under the names
+// start_replacing gives them, "PATH.PID-N.tmp", whose process no longer
+// runs. One of this process's number counts as left behind too, since it
+// has written none yet: a console started afresh gives the game the same
+// number again. Anything else in the folder stays: a name of another shape,
+// a link, a folder, someone else's file, or the temporary file of a process
+// that runs (another copy of the game saving at that moment) or cannot be
+// asked.
+int remove_leftovers(const char* path);

@@ -71,9 +71,17 @@ struct LoadCase {
 
 TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
 {
-    const std::string long_comment = "#" + std::string(510, 'x');        // exactly one 511-byte piece
+    const std::string long_comment = "#" + std::string(510, 'x');        // exactly the 511-byte buffer
     const std::string long_junk = std::string(505, 'x') + "mancala_level=7\n";
     const std::string long_comment_line = long_comment + "mancala_level=9\n";
+    const std::string commented_rules = "#" + std::string(510, 'c') + "mancala_game_rules=3\n";
+    const std::string comment_of_pieces = "#" + std::string(3 * 511 - 1, 'x') + "mancala_level=9\r\nmancala_init_stones=7\n";
+    const std::string full_comment_then_key = long_comment + "\r\nmancala_level=9\n";
+    const std::string value_then_long_tail = "mancala_level=3 " + std::string(600, 'x') + "\nmancala_init_stones=7\n";
+    const std::string value_in_the_buffer = "mancala_level=" + std::string(400, ' ') + "3" + std::string(200, ' ') + "\n";
+    const std::string digits_past_the_buffer = "mancala_level=" + std::string(497, '0') + "3\n";   // 512 bytes
+    const std::string spaces_past_the_buffer = "mancala_level=" + std::string(600, ' ') + "3\n";
+    const std::string digits_up_to_the_buffer = "mancala_level=" + std::string(496, '0') + "3\n";   // 511 bytes
     const LoadCase cases[] = {
         {"no file keeps everything", nullptr, PRESET},
         {"the writer's own file",
@@ -119,9 +127,27 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
         {"aids 2 is off", "mancala_player_aids=2\n", {1, 1, 5, 6, 0}},
         {"aids -1 is off", "mancala_player_aids=-1\n", {1, 1, 5, 6, 0}},
         {"aids as letters are off", "mancala_player_aids=on\n", {1, 1, 5, 6, 0}},
-        // Lines longer than the buffer come in 511-byte pieces.
-        {"the piece after a long comment is a line", long_comment_line.c_str(), {1, 1, 9, 6, 1}},
-        {"a key cut by the piece boundary", long_junk.c_str(), PRESET},
+        // A line is one line whatever its length.
+        {"the tail of a long comment is no line", long_comment_line.c_str(), PRESET},
+        {"no rules from the tail of a long comment", commented_rules.c_str(), PRESET},
+        {"a comment of many buffers, then a key", comment_of_pieces.c_str(), {1, 1, 5, 7, 1}},
+        {"a comment that fills the buffer, then its end and a key", full_comment_then_key.c_str(),
+         {1, 1, 9, 6, 1}},
+        {"a key cut by the buffer's end", long_junk.c_str(), PRESET},
+        {"a value and a long tail", value_then_long_tail.c_str(), {1, 1, 3, 7, 1}},
+        {"a value inside the buffer of a long line", value_in_the_buffer.c_str(), {1, 1, 3, 6, 1}},
+        {"digits that run past the buffer are out of range", digits_past_the_buffer.c_str(), {1, 1, 1, 6, 1}},
+        {"a value beyond the buffer is out of range", spaces_past_the_buffer.c_str(), {1, 1, 1, 6, 1}},
+        {"digits that end with the buffer", digits_up_to_the_buffer.c_str(), {1, 1, 3, 6, 1}},
+        // A UTF-8 byte-order mark, as some editors write, at the start only.
+        {"a byte-order mark before the first key", "\xEF\xBB\xBFmancala_level=3\nmancala_init_stones=7\n",
+         {1, 1, 3, 7, 1}},
+        {"a byte-order mark before a comment", "\xEF\xBB\xBF#x\nmancala_level=3\n", {1, 1, 3, 6, 1}},
+        {"a byte-order mark alone", "\xEF\xBB\xBF", PRESET},
+        {"a byte-order mark of a later line is part of its key", "mancala_level=3\n\xEF\xBB\xBFmancala_init_stones=7\n",
+         {1, 1, 3, 6, 1}},
+        {"the start of a mark only", "\xEF\xBBmancala_level=3\n", PRESET},
+        {"a file shorter than a mark", "\xEF", PRESET},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);

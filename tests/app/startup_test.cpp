@@ -1,10 +1,13 @@
-// Start-up: the video and the screen surface, the splash and its wait. (The
-// desktop window's scaling is tested with its back end, tests/platform.)
+// Start-up: the video and the screen surface, the splash and its wait, what
+// saves cut short left behind. (The desktop window's scaling is tested with
+// its back end, tests/platform.)
 #include "app_env.h"
 
 #include "display/display.h"
 #include "platform/platform.h"
 #include "support/board.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -103,6 +106,27 @@ TEST_F(Video, OpensThe16BitScreenAndShowsTheSplash)
     EXPECT_EQ(SDL_EventState(SDL_MOUSEMOTION, SDL_QUERY), SDL_IGNORE);
     // The desktop keeps the pointer, which stands for the stylus.
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), platform_pointer_visible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+// What a game killed while saving left of each file it saves goes; a
+// temporary name of a file the game never writes stays.
+TEST_F(InRunFolder, TheLeftoversOfSavesCutShortGo)
+{
+    mkdir("scr", 0755);
+    const int killed = killed_while_writing({SETTINGS_FILE, KEPT_GAME_FILE, "./scr/screenshot_0.png",
+                                             "./scr/screenshot_9.png", "./scr/screenshot_9.png", "./help.txt"},
+                                            1000);
+    ASSERT_GT(killed, 0);
+    const std::string k = std::to_string(killed);
+    const std::string left[] = {"mancala.cfg." + k + "-0.tmp", "mancala.game." + k + "-0.tmp",
+                                "scr/screenshot_0.png." + k + "-0.tmp", "scr/screenshot_9.png." + k + "-0.tmp",
+                                "scr/screenshot_9.png." + k + "-1.tmp"};
+    for (const std::string& name : left)
+        ASSERT_TRUE(file_exists(name)) << name;
+    remove_save_leftovers();
+    for (const std::string& name : left)
+        EXPECT_FALSE(file_exists(name)) << name;
+    EXPECT_EQ(temporary_files("."), "help.txt." + k + "-0.tmp ");
 }
 
 }  // namespace

@@ -173,6 +173,87 @@ TEST_F(Screenshot, ANewRunGoesOnAfterTheNewestShot)
     EXPECT_EQ(game.screenshot_number, 3);
 }
 
+// A shot dated later than now (a clock that was ahead, a file touched) is
+// never the newest: the number goes on after the newest shot of a time gone
+// by, past the later ones that follow it while a free number comes before
+// an older shot; otherwise the later one is written over.
+TEST_F(Screenshot, AShotDatedLaterThanNowNeverPicksTheNumber)
+{
+    constexpr int LATER = 400 * 24 * 3600;   // seconds from now
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> shots;   // number, seconds from now
+        int next;
+    } cases[] = {
+        {"a later shot before the last run's", {{3, -60}, {4, -50}, {5, LATER}, {6, -20}, {7, -10}}, 8},
+        {"a later shot that ends the last run", {{3, -60}, {4, -50}, {5, LATER}}, 6},
+        {"two later shots, one a second ahead", {{3, -60}, {4, 2}, {5, LATER}}, 6},
+        {"later shots across the end of the ring", {{8, -60}, {9, LATER}, {0, LATER}}, 1},
+        {"a later shot alone", {{5, LATER}}, 0},
+        {"later shots from the first number", {{0, LATER}, {1, LATER + 1}}, 2},
+        {"a later shot before an older one",
+         {{6, -90}, {7, -80}, {8, -70}, {9, -60}, {0, -50}, {1, -40}, {2, -30}, {3, -20}, {4, -10}, {5, LATER}}, 5},
+        {"ten later shots", {{0, LATER}, {1, LATER + 1}, {2, LATER + 2}, {3, LATER + 3}, {4, LATER + 4},
+                             {5, LATER + 5}, {6, LATER + 6}, {7, LATER + 7}, {8, LATER + 8}, {9, LATER + 9}}, 0},
+    };
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    WorkingDir cwd(dir.path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(system("rm -rf scr/*"), 0);
+        const time_t now = time(nullptr);
+        for (const auto& shot : c.shots) {
+            const std::string path = "scr/screenshot_" + std::to_string(shot.first) + ".png";
+            write_file(path, "a shot");
+            const struct timespec times[2] = {{now + shot.second, 0}, {now + shot.second, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        }
+        game.screenshot_number = 7;
+        continue_screenshot_numbers();
+        EXPECT_EQ(game.screenshot_number, c.next);
+    }
+}
+
+// Runs one after another, each saving its shots at once: no run writes over
+// a shot of an earlier one before the ring has come round, a shot dated
+// later than now included, and then the oldest goes first.
+TEST_F(Screenshot, NoRunWritesOverTheShotsOfTheLastOnes)
+{
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    WorkingDir cwd(dir.path);
+    const time_t now = time(nullptr);
+    int written_by[SCREENSHOT_COUNT];   // the run that wrote each number, by its colour; -1 none
+    for (int n = 0; n < SCREENSHOT_COUNT; ++n)
+        written_by[n] = -1;
+    for (int n = 0; n <= 5; ++n) {   // an earlier run's, the last of them touched into the future
+        game.screenshot_number = n;
+        fill_screen(map_rgb(8, 0, 0));
+        save_screenshot();
+        const time_t at = n == 5 ? now + 400 * 24 * 3600 : now - 600 + n;
+        const struct timespec times[2] = {{at, 0}, {at, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, ("scr/screenshot_" + std::to_string(n) + ".png").c_str(), times, 0), 0);
+        written_by[n] = 0;
+    }
+    const int shots_of_run[] = {2, 2, 1};
+    const int expected_first[] = {6, 8, 0};   // run 3 finds the ring full: the oldest, 0
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        game.screenshot_number = 7;
+        continue_screenshot_numbers();
+        EXPECT_EQ(game.screenshot_number, expected_first[run - 1]);
+        for (int shot = 0; shot < shots_of_run[run - 1]; ++shot) {
+            const int n = game.screenshot_number;
+            fill_screen(map_rgb(8 * (run + 1), 0, 0));
+            save_screenshot();
+            written_by[n] = run;
+        }
+        for (int n = 0; n < SCREENSHOT_COUNT; ++n) {
+            const std::string path = "scr/screenshot_" + std::to_string(n) + ".png";
+            EXPECT_EQ(first_red(path), written_by[n] < 0 ? -1 : 8 * (written_by[n] + 1)) << path;
+        }
+    }
+}
+
 TEST_F(Screenshot, WithoutTheFolderNothingIsWrittenButTheNumberAdvances)
 {
     WorkingDir cwd(dir.path);

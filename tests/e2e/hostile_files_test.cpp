@@ -1,8 +1,9 @@
 // The real program among hostile files and lost events: names that are FIFOs,
 // links to devices or to someone else's file, pictures crafted to crash,
 // hang or swamp a decoder, a card too full for a screenshot, two copies
-// saving at once, shots of an earlier run, a video driver that shows
-// nothing, and a button's release lost in a storm of pointer motions.
+// saving at once, what a game killed while saving left, shots of an earlier
+// run, a video driver that shows nothing, and a button's release lost in a
+// storm of pointer motions.
 // Nothing may hang or crash, nothing may be written through a link, and no
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.
@@ -11,13 +12,17 @@
 #include "support/png_chunks.h"
 #include "support/test_env.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <iterator>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -111,6 +116,41 @@ std::string first_temporary_name(GameTest& t, const std::string& path)
 void link_victim_at_first_temporary_name(GameTest& t, const std::string& path)
 {
     ASSERT_EQ(symlink(t.file("victim").c_str(), first_temporary_name(t, path).c_str()), 0);
+}
+
+// What a game killed while saving left: a temporary file of its own for
+// each file it saves (about 40 KB for a screenshot), each named after the
+// killed process. Beside them, what must stay: the temporary file of a
+// process that runs (this test), a name the game never saves under, a link
+// and a folder under a leftover's name.
+std::string leftover_of(GameTest& t, const std::string& path, long pid, int n)
+{
+    return t.file(path + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp");
+}
+int killed_writer = -1;   // the killed process, from the set-up to the check
+void leave_killed_saves(GameTest& t)
+{
+    make_victim(t);
+    killed_writer = killed_while_writing(
+        {t.file("mancala.cfg"), t.file("mancala.game"), t.file("scr/screenshot_4.png"), t.file("help.txt")}, 40000);
+    ASSERT_GT(killed_writer, 0);
+    write_file(leftover_of(t, "mancala.cfg", getpid(), 0), "a running copy's save");
+    ASSERT_EQ(symlink(t.file("victim").c_str(), leftover_of(t, "mancala.cfg", killed_writer, 1).c_str()), 0);
+    ASSERT_EQ(mkdir(leftover_of(t, "scr/screenshot_4.png", killed_writer, 1).c_str(), 0755), 0);
+}
+void expect_only_the_leftovers_gone(GameTest& t)
+{
+    for (const char* saved : {"mancala.cfg", "mancala.game", "scr/screenshot_4.png"})
+        EXPECT_FALSE(file_exists_in(leftover_of(t, saved, killed_writer, 0))) << saved;
+    for (const std::string& kept :
+         {leftover_of(t, "mancala.cfg", getpid(), 0), leftover_of(t, "help.txt", killed_writer, 0)}) {
+        EXPECT_TRUE(S_ISREG(mode_of(kept))) << kept;
+        unlink(kept.c_str());   // (the table's last check looks for temporary files)
+    }
+    EXPECT_TRUE(S_ISLNK(mode_of(leftover_of(t, "mancala.cfg", killed_writer, 1))));
+    EXPECT_TRUE(S_ISDIR(mode_of(leftover_of(t, "scr/screenshot_4.png", killed_writer, 1))));
+    expect_victim_untouched(t);
+    EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
 }
 
 // Pictures made to hurt a decoder. Each must be taken for a missing one.
@@ -223,8 +263,52 @@ void write_every_picture_at_1024(GameTest& t)
     }
 }
 
-// Shots of an earlier run, the newest (by time) number 1, round the ring.
-constexpr int EARLIER_SHOTS[] = {7, 8, 9, 0, 1};
+// Shots of earlier runs, each of its own colour, and the number the run
+// after them goes on from.
+struct EarlierShots {
+    std::pair<int, int> shots[5];   // a number and its time, in seconds from the date
+    time_t date;                    // 0: now
+    int next;
+};
+// Of an earlier run, the newest number 1, round the ring.
+constexpr EarlierShots OF_AN_EARLIER_RUN = {{{7, 0}, {8, 60}, {9, 120}, {0, 180}, {1, 240}}, 1600000000, 2};
+// Number 5 dated a year ahead, 6 and 7 the last run's.
+constexpr EarlierShots WITH_ONE_A_YEAR_AHEAD = {
+    {{3, -600}, {4, -590}, {5, 365 * 24 * 3600}, {6, -20}, {7, -10}}, 0, 8};
+
+template <const EarlierShots& earlier>
+void write_earlier_shots(GameTest& t)
+{
+    const time_t date = earlier.date ? earlier.date : time(nullptr);
+    for (size_t i = 0; i < std::size(earlier.shots); ++i) {
+        const auto [number, seconds] = earlier.shots[i];
+        const std::string path = t.file("scr/screenshot_" + std::to_string(number) + ".png");
+        ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
+        const struct timespec times[2] = {{date + seconds, 0}, {date + seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
+
+// The menu offers the number after which the run goes on, and a shot takes it.
+template <const EarlierShots& earlier>
+void shoot_after_earlier_shots(GameTest& t)
+{
+    EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, std::to_string(earlier.next), colour::GREY));
+    take_screenshot_numbered(t, std::to_string((earlier.next + 1) % 10).c_str());
+}
+
+// Every earlier shot stays, and the new one has its number.
+template <const EarlierShots& earlier>
+void expect_earlier_shots_kept(GameTest& t)
+{
+    for (size_t i = 0; i < std::size(earlier.shots); ++i) {
+        const int number = earlier.shots[i].first;
+        const Image shot = t.saved_screenshot(number);
+        EXPECT_EQ(shot.width, 8) << "shot " << number << " was written over";
+        EXPECT_TRUE(!shot.empty() && near(colour_at(shot, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
+    }
+    EXPECT_EQ(t.saved_screenshot(earlier.next).width, 320);
+}
 
 const HostileCase CASES[] = {
     {"SettingsTemporaryFileIsALink", true, make_victim,
@@ -246,6 +330,8 @@ const HostileCase CASES[] = {
          EXPECT_EQ(mode_of(t.file("mancala.cfg")) & 07777, 0644u & ~current_umask());
          EXPECT_EQ(read_file(t.file("mancala.cfg")), DEFAULTS);
      }},
+    // The leftovers of saves cut short go at start-up, and nothing else.
+    {"LeftoversOfAGameKilledWhileSaving", true, leave_killed_saves, save_config, expect_only_the_leftovers_gone},
     // Old Mac line ends: every line is read.
     {"SettingsFileWithCarriageReturnsAlone", false,
      [](GameTest& t) {
@@ -255,6 +341,20 @@ const HostileCase CASES[] = {
          EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
          EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
          EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+     },
+     [](GameTest&) {}},
+    // A byte-order mark before the first key, as some editors write, and a
+    // comment longer than the reader's buffer: the key is read, and the
+    // comment's tail is no line of its own.
+    {"SettingsFileWithAByteOrderMarkAndALongComment", false,
+     [](GameTest& t) {
+         write_file(t.file("mancala.cfg"), "\xEF\xBB\xBFmancala_level=3\n#" + std::string(510, 'c') +
+                                               "mancala_game_rules=3\nmancala_init_stones=6\n");
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "3", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::RULES, "Awari", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::STONES, "6", colour::GREY));
      },
      [](GameTest&) {}},
     {"HelpTextWithCarriageReturnsAlone", false,
@@ -315,27 +415,12 @@ const HostileCase CASES[] = {
      }},
     // A shot of this run goes on after the newest of the last ones, which
     // all stay.
-    {"ScreenshotsOfAnEarlierRun", false,
-     [](GameTest& t) {
-         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
-             const std::string path = t.file("scr/screenshot_" + std::to_string(EARLIER_SHOTS[i]) + ".png");
-             ASSERT_TRUE(write_solid_png(path, 8, 8, uint8_t(20 * i), 0, 0));
-             const struct timespec times[2] = {{1600000000 + long(i) * 60, 0}, {1600000000 + long(i) * 60, 0}};
-             ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-         }
-     },
-     [](GameTest& t) {
-         EXPECT_TRUE(t.shows(130, menu_y::SCREENSHOT, "2", colour::GREY));
-         take_screenshot_numbered(t, "3");
-     },
-     [](GameTest& t) {
-         for (size_t i = 0; i < std::size(EARLIER_SHOTS); ++i) {
-             const Image earlier = t.saved_screenshot(EARLIER_SHOTS[i]);
-             EXPECT_EQ(earlier.width, 8) << "shot " << EARLIER_SHOTS[i] << " was written over";
-             EXPECT_TRUE(!earlier.empty() && near(colour_at(earlier, 0, 0), Rgb{uint8_t(20 * i), 0, 0}, 0));
-         }
-         EXPECT_EQ(t.saved_screenshot(2).width, 320);
-     }},
+    {"ScreenshotsOfAnEarlierRun", false, write_earlier_shots<OF_AN_EARLIER_RUN>,
+     shoot_after_earlier_shots<OF_AN_EARLIER_RUN>, expect_earlier_shots_kept<OF_AN_EARLIER_RUN>},
+    // A shot dated a year ahead says nothing of when it was written: this
+    // run goes on after the last run's shots, not after it.
+    {"ScreenshotDatedAYearAhead", false, write_earlier_shots<WITH_ONE_A_YEAR_AHEAD>,
+     shoot_after_earlier_shots<WITH_ONE_A_YEAR_AHEAD>, expect_earlier_shots_kept<WITH_ONE_A_YEAR_AHEAD>},
     // Pictures made to crash, hang or swamp a decoder, each taken for a
     // missing one: a backdrop is drawn black.
     {"SplashWhoseRowsPassTwoGigabytes", false,
@@ -573,6 +658,21 @@ struct SavingCase {
 constexpr const char* HELD_FSYNC[] = {"/usr/bin/strace", "-f", "-qq", "-o", "/dev/null", "--seccomp-bpf",
                                       "-e", "trace=fsync", "-e", "inject=fsync:delay_enter=3000000"};
 
+bool strace_can_hold_syncs()
+{
+    return system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") == 0;
+}
+
+// The real program (whose menu's message lasts its second) started under
+// HELD_FSYNC, past the splash, in the menu.
+void start_held_in_its_syncs(GameTest& t)
+{
+    t.wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
+    t.start(false);
+    t.window->key(keys::X);   // past the splash
+    ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+}
+
 const SavingCase SAVING_CASES[] = {
     {"Settings", "",
      [](GameTest& t, bool first) {
@@ -645,13 +745,11 @@ struct TwoCopies : GameTest, ::testing::WithParamInterface<SavingCase> {
 TEST_P(TwoCopies, SavingAtOnceLeavesOneWholeFileAndTellsEachTheTruth)
 {
     const SavingCase& c = GetParam();
-    if (system("/usr/bin/strace -qq -o /dev/null -e inject=fsync:delay_enter=1 /bin/true") != 0)
+    if (!strace_can_hold_syncs())
         GTEST_SKIP() << "strace cannot trace here";
-    wrapper.assign(std::begin(HELD_FSYNC), std::end(HELD_FSYNC));
     // The real program both times: the menu's message lasts its second.
-    start(false);
-    window->key(keys::X);   // past the splash
-    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    start_held_in_its_syncs(*this);
+    ASSERT_FALSE(HasFatalFailure());
     c.make_different(*this, true);
     ASSERT_FALSE(HasFatalFailure());
     start_the_other();
@@ -689,6 +787,30 @@ void PrintTo(const SavingCase& c, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Saving, TwoCopies, ::testing::ValuesIn(SAVING_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The real game killed in the middle of its save, held in its sync by
+// strace: its temporary file stays behind, until the next start removes it.
+TEST_F(HostileFiles, AGameKilledWhileSavingLeavesNothingToTheNextStart)
+{
+    if (!strace_can_hold_syncs())
+        GTEST_SKIP() << "strace cannot trace here";
+    start_held_in_its_syncs(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(select_menu_row(menu_y::SAVE));
+    window->key(keys::B);
+    ASSERT_TRUE(window->wait_for([&](const Image&) { return !temporary_files(run_dir).empty(); }, 5000));
+    const std::string left = temporary_files(run_dir);   // "mancala.cfg.PID-0.tmp "
+    const pid_t writer = pid_t(atol(left.c_str() + strlen("mancala.cfg.")));
+    ASSERT_GT(writer, 0) << left;
+    ASSERT_EQ(kill(writer, SIGKILL), 0);
+    EXPECT_NE(game->wait(10000), -1);
+    ASSERT_EQ(temporary_files(run_dir), left) << "the killed save's file";
+    wrapper.clear();
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_EQ(temporary_files(run_dir), "");
+    exit_through_menu();
+}
 
 // ---- The launcher of the desktop install ---------------------------------------------
 

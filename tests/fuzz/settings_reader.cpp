@@ -1,6 +1,6 @@
 // Fuzz target: the settings reader. Whatever the file holds, every setting
-// comes out within its range, and a setting whose key the file never names
-// keeps the value it had.
+// comes out within its range, and a setting whose key no line but a comment
+// names keeps the value it had.
 #include "app/app.h"
 #include "core/core.h"
 
@@ -28,6 +28,30 @@ bool names(const std::string& text, const char* key)
             return true;
     return false;
 }
+
+// The lines of the text but its comments (those that start with '#', the
+// first one after a byte-order mark), each ended by a line feed; LF, CR LF
+// and CR alone each end a line, whatever its length.
+std::string without_comments(const std::string& text)
+{
+    std::string kept, line;
+    const auto end_line = [&] {
+        if (line.empty() || line[0] != '#')
+            kept += line + "\n";
+        line.clear();
+    };
+    for (size_t i = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || text[i] == '\r') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            end_line();
+        } else {
+            line += text[i];
+        }
+    }
+    end_line();
+    return kept;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -49,12 +73,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         *s.field = s.before;
     write_input("mancala.cfg", data, size);
     load_config();
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string text = without_comments(std::string(reinterpret_cast<const char*>(data), size));
     for (const Setting& s : settings) {
         if (*s.field < s.lo || *s.field > s.hi)
             abort();   // an out-of-range value reached the game
         if (!names(text, s.key) && *s.field != s.before)
-            abort();   // a setting changed by a file that never names it
+            abort();   // a setting changed by a file that names it in no line but a comment
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 // The files the game reads and writes: only regular files are read, and
 // their opening never waits; a file is written under a name of its own, never
-// through a link or into another's file, and renamed into place whole; a
-// picture is decoded only when its bytes are a whole PNG of a usable size.
+// through a link or into another's file, and renamed into place whole; what
+// a write cut short left is removed at start-up, and nothing else; a picture
+// is decoded only when its bytes are a whole PNG of a usable size.
 #include "platform/files.h"
 #include "platform/pictures.h"
 #include "png/png_files.h"
@@ -11,9 +12,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -178,6 +181,152 @@ TEST_F(Files, AReplacementThatFailsLeavesTheOldFileAndNoTemporaryOne)
     EXPECT_FALSE(file_exists(temporary_name(regular, 0)));
     EXPECT_EQ(start_replacing(&replacing, dir.file("no/such/folder").c_str(), 0644), nullptr);
     EXPECT_EQ(finish_replacing(&replacing, true), 1);
+}
+
+// ---- Leftovers -----------------------------------------------------------------
+
+// A process that runs while the object lives: a child that has started
+// replacing path, written into it, and waits, as a copy of the game would
+// in the middle of a save.
+struct WritingChild {
+    pid_t pid = -1;
+    int hold[2] = {-1, -1};   // the child waits until this pipe closes
+    explicit WritingChild(const std::string& path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0 || pipe(hold) != 0)
+            return;
+        pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            close(hold[1]);
+            ReplacingFile replacing;
+            FILE* file = start_replacing(&replacing, path.c_str(), 0644);
+            const bool written = file && fputs("half a save", file) >= 0 && fflush(file) == 0;
+            if (write(ready[1], written ? "y" : "n", 1) != 1)
+                _exit(1);
+            char c;
+            (void)read(hold[0], &c, 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 'n';
+        if (pid < 0 || read(ready[0], &answer, 1) != 1 || answer != 'y')
+            pid = -1;
+        close(ready[0]);
+        close(hold[0]);
+    }
+    // Lets the child end, and reaps it.
+    void end()
+    {
+        if (hold[1] >= 0)
+            close(hold[1]);
+        hold[1] = -1;
+        if (pid > 0)
+            waitpid(pid, nullptr, 0);
+    }
+    ~WritingChild() { end(); }
+};
+
+std::string temporary_of(const std::string& path, long pid, int n)
+{
+    return path + "." + std::to_string(pid) + "-" + std::to_string(n) + ".tmp";
+}
+
+// A write killed midway leaves its temporary files (about 40 KB for a
+// screenshot); at start-up those of a process that no longer runs go, for
+// each name the game saves under, in its own folder.
+TEST_F(Files, TheLeftoversOfAKilledWriteAreRemoved)
+{
+    ASSERT_EQ(mkdir(dir.file("scr").c_str(), 0755), 0);
+    const std::string settings = dir.file("settings"), shot = dir.file("scr/shot.png");
+    const int killed = killed_while_writing({settings, shot, settings}, 40000);
+    ASSERT_GT(killed, 0);
+    const std::string left[] = {temporary_of(settings, killed, 0), temporary_of(settings, killed, 1),
+                                temporary_of(shot, killed, 0)};
+    for (const std::string& path : left)
+        ASSERT_EQ(read_file(path).size(), 40000u) << path;
+    write_file(settings, "the settings\n");
+    EXPECT_EQ(remove_leftovers(settings.c_str()), 2);
+    EXPECT_FALSE(file_exists(left[0]));
+    EXPECT_FALSE(file_exists(left[1]));
+    EXPECT_TRUE(file_exists(left[2])) << "another name's";
+    EXPECT_EQ(read_file(settings), "the settings\n");
+    EXPECT_EQ(remove_leftovers(shot.c_str()), 1);
+    EXPECT_FALSE(file_exists(left[2]));
+    EXPECT_EQ(remove_leftovers(shot.c_str()), 0);
+    EXPECT_EQ(remove_leftovers(dir.file("no/such/folder/file").c_str()), 0);
+}
+
+// The temporary file of a process that runs stays, whatever it holds, until
+// that process has gone; one of this process's own number is left over
+// (start-up has written nothing yet), and so is one of a number no process
+// has.
+TEST_F(Files, ATemporaryFileStaysWhileItsProcessRuns)
+{
+    const std::string path = dir.file("settings");
+    WritingChild writing(path);
+    ASSERT_GT(writing.pid, 0);
+    const std::string theirs = temporary_of(path, writing.pid, 0), own = temporary_of(path, getpid(), 0),
+                      first = temporary_of(path, 1, 0);
+    write_file(own, "an earlier run's of the same number");
+    write_file(first, "the first process's, which runs");
+    EXPECT_EQ(remove_leftovers(path.c_str()), 1);
+    EXPECT_EQ(read_file(theirs), "half a save");
+    EXPECT_FALSE(file_exists(own));
+    EXPECT_TRUE(file_exists(first));
+    writing.end();
+    EXPECT_EQ(remove_leftovers(path.c_str()), 1);
+    EXPECT_FALSE(file_exists(theirs));
+    EXPECT_TRUE(file_exists(first));
+}
+
+// Only the names the writer gives, as the player's own regular files: a
+// link, a folder, a FIFO, someone else's file and every other shape of name
+// stay, even of a process that has gone, and nothing a link leads to is
+// touched.
+TEST_F(Files, NothingButTheWritersOwnTemporaryFilesIsRemoved)
+{
+    const std::string path = dir.file("settings"), victim = dir.file("victim");
+    write_file(victim, "the victim\n");
+    const int gone = killed_while_writing({}, 0);
+    ASSERT_GT(gone, 0);
+    const std::string g = std::to_string(gone);
+    const char* const regular_names[] = {
+        ".-0.tmp", ".0-0.tmp", ".%-0.tmp.x", ".%-0.tmp~", ".%-0.TMP", ".%-0", ".%.tmp", ".%-00.tmp", ".%-01.tmp",
+        ".%-100.tmp", ".%--1.tmp", ".%-+1.tmp", ".0%-0.tmp", ".+%-0.tmp", ".-%-0.tmp", ". %-0.tmp", ".%x-0.tmp",
+        ".99999999999999999999-0.tmp", "x.%-0.tmp", "%-0.tmp",
+    };
+    std::vector<std::string> kept;
+    for (const char* name : regular_names) {
+        std::string shape = name;
+        if (const size_t at = shape.find('%'); at != std::string::npos)
+            shape.replace(at, 1, g);
+        kept.push_back(path + shape);
+        write_file(kept.back(), "another shape");
+    }
+    kept.push_back(dir.file("other.txt") + "." + g + "-0.tmp");
+    write_file(kept.back(), "another file's");
+    kept.push_back(temporary_of(path, gone, 0));
+    ASSERT_EQ(symlink(victim.c_str(), kept.back().c_str()), 0);
+    kept.push_back(temporary_of(path, gone, 1));
+    ASSERT_EQ(mkdir(kept.back().c_str(), 0755), 0);
+    kept.push_back(temporary_of(path, gone, 2));
+    ASSERT_EQ(mkfifo(kept.back().c_str(), 0644), 0);
+    if (geteuid() == 0) {
+        kept.push_back(temporary_of(path, gone, 3));
+        write_file(kept.back(), "nobody's");
+        ASSERT_EQ(chown(kept.back().c_str(), 65534, 65534), 0);
+    }
+    const std::string removed = temporary_of(path, gone, 99);
+    write_file(removed, "the last name the writer tries");
+    EXPECT_EQ(remove_leftovers(path.c_str()), 1);
+    EXPECT_FALSE(file_exists(removed));
+    for (const std::string& name : kept) {
+        struct stat st;
+        EXPECT_EQ(lstat(name.c_str(), &st), 0) << name;
+    }
+    EXPECT_EQ(read_file(victim), "the victim\n");
 }
 
 // ---- Pictures ----------------------------------------------------------------

@@ -3,15 +3,18 @@
 
 #include "core/core.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -202,4 +205,23 @@ std::string temporary_files(const std::string& folder)
 bool file_exists(const std::string& path)
 {
     return access(path.c_str(), F_OK) == 0;
+}
+
+int killed_while_writing(const std::vector<std::string>& paths, size_t bytes)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string data(bytes, 'x');
+        for (const std::string& path : paths) {
+            ReplacingFile replacing;
+            FILE* file = start_replacing(&replacing, path.c_str(), 0644);
+            if (!file || fwrite(data.data(), 1, bytes, file) != bytes || fflush(file) != 0)
+                _exit(1);
+        }
+        raise(SIGKILL);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        return -1;
+    return int(pid);
 }

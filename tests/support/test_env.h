@@ -93,3 +93,9 @@ std::string read_file(const std::string& path);
 std::string temporary_files(const std::string& folder);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+// A write killed midway: a child process starts replacing each of paths,
+// writes that many bytes into each and is killed (SIGKILL) before it
+// finishes any. Gives the child's number once it has been reaped, so that it
+// is known to run no more, with its temporary files left behind; -1 when the
+// child did not get that far.
+int killed_while_writing(const std::vector<std::string>& paths, size_t bytes);
