@@ -3,6 +3,7 @@
 #pragma once
 #include "core/core.h"
 
+#include <random>
 #include <vector>
 
 using Pits = std::vector<int>;   // pits 0..11
@@ -35,3 +36,22 @@ struct ShownCounter {
     int steps = 0;
     int finishes = 0;
 };
+
+// The column of a legal move for the side to move, chosen at random among
+// those that capture nothing while there are any, or among the captures when
+// capture is set and there is one; -1 when no pit is legal.
+int mostly_quiet_column(std::mt19937& random, bool capture);
+
+// Oware played for longer without a capture than the repetition record
+// holds: a sparse board, four or five stones in the pits and the rest of
+// four a pit in the stores, and the pits played from it. No position comes
+// a third time among the newest REPETITION_POSITIONS until the last move,
+// which brings one whose two comings both lie past the first
+// REPETITION_POSITIONS positions.
+struct QuietLine {
+    Position start;
+    std::vector<int> pits;
+};
+QuietLine long_quiet_oware_line();
+// The column that plays pit p for the side to move.
+int column_of_pit(int p);
