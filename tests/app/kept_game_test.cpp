@@ -75,7 +75,40 @@ protected:
         for (int i = 0; i < back; ++i)
             take_back_move();
     }
+    // Oware between two players, 8 stones a pit: quiet moves, but a capture
+    // where there is one on every tenth move from move 800 to 1000, those
+    // counted. False when the game has no legal move.
+    void start_long_oware_game()
+    {
+        game.game_rules = RULES_OWARE;
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        game.level = 3;
+        game.init_stones = 8;
+        new_game();
+        random.seed(8);
+        late_captures = 0;
+    }
+    bool long_oware_move(int move)
+    {
+        const int column = mostly_quiet_column(random, move >= 800 && move < 1000 && move % 10 == 0);
+        if (column < 0)
+            return false;
+        game.cursor[game.to_move] = column;
+        const int stored = game.store[SOUTH] + game.store[NORTH];
+        play_cursor_move();
+        late_captures += move >= 800 && game.store[SOUTH] + game.store[NORTH] > stored;
+        return true;
+    }
+    std::mt19937 random;
+    int late_captures = 0;
     std::string text() const { return read_file("mancala.game"); }
+    // The game written afresh, and what the file then holds.
+    std::string kept_text() const
+    {
+        forget_kept_game();
+        EXPECT_EQ(keep_game(), 0);
+        return text();
+    }
     // A fresh game of other settings, as a start without the file gives.
     static void start_afresh()
     {
@@ -90,6 +123,43 @@ protected:
     ShownCounter shown;
 };
 
+// What a game can come to besides moves and take backs.
+void resign()
+{
+    request_resign();
+}
+void resign_and_finish()
+{
+    request_resign();
+    finish_game();
+}
+// Against the computer: take back and redo go by the human's turns, the
+// computer's replies (its extra turns included) with them.
+void take_back_three_turns_and_redo_one()
+{
+    game.game_mode = MODE_HUMAN_VS_CPU;
+    for (int i = 0; i < 3; ++i)
+        take_back_turn(SOUTH);
+    redo_turn(SOUTH);
+}
+// Oware to the move that brings a position the third time, and ended there.
+void play_long_quiet_line()
+{
+    const QuietLine line = long_quiet_oware_line();
+    set_position(line.start);
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    game.level = 3;
+    for (int pit : line.pits) {
+        game.cursor[game.to_move] = column_of_pit(pit);
+        play_cursor_move();
+    }
+}
+void play_to_a_third_repetition()
+{
+    play_long_quiet_line();
+    finish_game();
+}
+
 // Games of every rule set, finished or not, with moves to redo or none: read
 // back, each is the game as it was written, its history and redo included
 // (written again, the file is the same, byte for byte).
@@ -98,19 +168,27 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
     struct Case {
         const char* what;
         int rules, moves, back;
+        void (*then)();   // after the moves and take backs, if anything
     } cases[] = {
-        {"a new Awari game", RULES_AWARI, 0, 0},
-        {"Awari after a few moves", RULES_AWARI, 7, 0},
-        {"Mancala with moves to redo", RULES_MANCALA, 12, 3},
-        {"Oware, its repetitions kept", RULES_OWARE, 30, 2},
-        {"a finished Kalah game", RULES_KALAH, 500, 0},
-        {"a finished Awari game", RULES_AWARI, 500, 0},
-        {"everything taken back", RULES_MANCALA, 6, 6},
+        {"a new Awari game", RULES_AWARI, 0, 0, nullptr},
+        {"Awari after a few moves", RULES_AWARI, 7, 0, nullptr},
+        {"Mancala with moves to redo", RULES_MANCALA, 12, 3, nullptr},
+        {"Oware, its repetitions kept", RULES_OWARE, 30, 2, nullptr},
+        {"a finished Kalah game", RULES_KALAH, 500, 0, nullptr},
+        {"a finished Awari game", RULES_AWARI, 500, 0, nullptr},
+        {"everything taken back", RULES_MANCALA, 6, 6, nullptr},
+        {"a resignation asked for", RULES_KALAH, 9, 0, resign},
+        {"a resigned game", RULES_OWARE, 15, 0, resign_and_finish},
+        {"resigned after a take back, with moves to redo", RULES_AWARI, 10, 4, resign_and_finish},
+        {"turns taken back against the computer", RULES_MANCALA, 40, 0, take_back_three_turns_and_redo_one},
+        {"Oware ended by the third repetition", RULES_OWARE, 0, 0, play_to_a_third_repetition},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play(c.rules, c.moves, c.back, seed++);
+        if (c.then)
+            c.then();
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
         ASSERT_EQ(keep_game(), 0);
@@ -118,8 +196,10 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         const std::string written = text();
         start_afresh();
         testing::internal::CaptureStderr();
-        ASSERT_EQ(resume_kept_game(), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const int resumed = resume_kept_game();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(resumed, 1) << said;
+        EXPECT_EQ(said, "");
         EXPECT_TRUE(kept_now() == before);
         forget_kept_game();
         ASSERT_EQ(keep_game(), 0);
@@ -135,6 +215,40 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
             EXPECT_NE(written.find("mancala_seen="), std::string::npos);
         }
     }
+}
+
+// The game put down after every move and resumed from its file, as by a
+// player who quits after each one: Oware between two players, 8 stones a
+// pit, quiet moves but for the captures there are between moves 800 and
+// 1000, now and then three moves taken back and one redone. Past the
+// record's fill (1024 positions) and on to 1100 moves, every file reads back
+// as the game written (written again, the same bytes).
+TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
+{
+    start_long_oware_game();
+    for (int move = 0; move < 1100; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move));
+        ASSERT_TRUE(long_oware_move(move));
+        if (move % 97 == 96) {
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(take_back_move(), 1);
+            ASSERT_EQ(redo_move(), 1);
+        }
+        ASSERT_EQ(keep_game(), 0);
+        const Kept before = kept_now();
+        const std::string written = text();
+        start_afresh();
+        testing::internal::CaptureStderr();
+        const int resumed = resume_kept_game();
+        const std::string said = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(resumed, 1) << said;
+        ASSERT_TRUE(kept_now() == before);
+        forget_kept_game();
+        ASSERT_EQ(keep_game(), 0);
+        ASSERT_EQ(text(), written);
+    }
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
+    EXPECT_GT(late_captures, 1);
 }
 
 // The file is written only when the game has changed, and never with the
@@ -237,6 +351,92 @@ std::string nudged(const std::string& text, const std::string& key, size_t index
     return with(text, key, out.c_str());
 }
 
+// The file as an earlier version wrote it once its record had filled: the
+// positions before the last capture dropped from the record, so that the
+// marks of the history before that capture lie before the record.
+std::string as_an_earlier_version_kept(const std::string& text)
+{
+    const std::string key = "mancala_repetitions=";
+    const size_t at = text.find(key) + key.size();
+    int dropped = 0, first = 0, end = 0;
+    sscanf(text.c_str() + at, "%d %d %d", &dropped, &first, &end);
+    const std::string marks = std::to_string(first) + " " + std::to_string(first) + " " + std::to_string(end);
+    std::string out = with(text, "mancala_repetitions", marks.c_str());
+    const size_t seen = out.find("mancala_seen=") + strlen("mancala_seen=");
+    size_t cut = seen;
+    for (int n = 0; n < 13 * (first - dropped); ++n)
+        cut = out.find(' ', cut) + 1;
+    return out.erase(seen, cut - seen);
+}
+
+// Such a file is taken, its marks brought within the record as take back
+// brings them, and it goes on as the game it was: written again with those
+// marks, read back as the same, and taken back past the capture, where the
+// record holds nothing of the position, it reads back as well.
+TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
+{
+    start_long_oware_game();
+    for (int move = 0; move < 1100; ++move)
+        ASSERT_TRUE(long_oware_move(move));
+    ASSERT_GT(late_captures, 1);
+    ASSERT_EQ(keep_game(), 0);
+    const Kept before = kept_now();
+    const int32_t first = repetitions.first;
+    const std::string earlier = as_an_earlier_version_kept(text());
+    ASSERT_LT(position_before_move(0).positions_end, first) << "the history reaches back past the last capture";
+    write_file("mancala.game", earlier);
+    start_afresh();
+    testing::internal::CaptureStderr();
+    const int resumed = resume_kept_game();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(resumed, 1) << said;
+    EXPECT_TRUE(kept_now() == before);
+    EXPECT_EQ(position_before_move(0).positions_first, first);
+    EXPECT_EQ(position_before_move(0).positions_end, first);
+    for (bool past_the_capture = false; !past_the_capture;) {
+        ASSERT_EQ(take_back_move(), 1);
+        past_the_capture = repetitions.end == repetitions.first;
+    }
+    EXPECT_EQ(times_seen_now(), 0);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step ? "taken back past the capture" : "as it was");
+        forget_kept_game();
+        ASSERT_EQ(keep_game(), 0);
+        const Kept now = kept_now();
+        const std::string written = text();
+        start_afresh();
+        ASSERT_EQ(resume_kept_game(), 1);
+        EXPECT_TRUE(kept_now() == now);
+        forget_kept_game();
+        ASSERT_EQ(keep_game(), 0);
+        EXPECT_EQ(text(), written);
+        while (redo_move()) {
+        }
+    }
+}
+
+// A key's value as the text has it.
+std::string value_of(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find(key + "=") + key.size() + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+// A history list without its entry at index.
+std::string without_entry(const std::string& text, const std::string& key, int index)
+{
+    const std::string value = value_of(text, key) + " ";
+    size_t from = 0;
+    for (int n = 0; n < 22 * index; ++n)
+        from = value.find(' ', from) + 1;
+    size_t to = from;
+    for (int n = 0; n < 22; ++n)
+        to = value.find(' ', to) + 1;
+    std::string rest = value.substr(0, from) + value.substr(to);
+    rest.pop_back();
+    return with(text, key, rest.c_str());
+}
+
 // Every kind of damage: the game starts afresh, one line on standard error
 // says why, and the file stays as it was.
 TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
@@ -254,6 +454,28 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     ASSERT_EQ(keep_game(), 0);
     const std::string finished = text();
     ASSERT_EQ(good.find("mancala_redo=\n"), std::string::npos) << "the fixture has moves to redo";
+    // A long game put down twice, 150 moves apart, each time with two moves to redo.
+    std::string early;
+    start_long_oware_game();
+    for (int move = 0; move < 160; ++move) {
+        ASSERT_TRUE(long_oware_move(move));
+        if (move == 9 || move == 159) {
+            take_back_move();
+            take_back_move();
+        }
+        if (move == 9) {
+            early = kept_text();
+            redo_move();
+            redo_move();
+        }
+    }
+    const std::string late = kept_text();
+    // A move played all the same from a position that came the third time.
+    play_long_quiet_line();
+    ASSERT_EQ(times_seen_now(), 3);
+    game.cursor[game.to_move] = mostly_quiet_column(random, true);
+    ASSERT_EQ(play_cursor_move(), 1);
+    const std::string after_the_end = kept_text();
 
     struct Case {
         const char* what;
@@ -296,6 +518,22 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
         {"Oware's marks beyond its record", nudged(oware, "mancala_repetitions", 2, 5000), "outside the record"},
         {"a repeated position off the board", nudged(oware, "mancala_seen", 0, 200), "repeated position"},
         {"a file over 64 KB", good + "#" + std::string(64 * 1024, 'x') + "\n", "larger than 65536 bytes"},
+        // Games that could not have been played.
+        {"moves to redo from 150 moves earlier", with(late, "mancala_redo", value_of(early, "mancala_redo").c_str()),
+         "a redo position that does not follow"},
+        {"a move to redo marked as another pit's", nudged(good, "mancala_redo", 18, 1),
+         "a redo position that does not follow"},
+        {"a history from 150 moves earlier", with(late, "mancala_history", value_of(early, "mancala_history").c_str()),
+         "the position does not follow from its history"},
+        {"a history without one of its moves", without_entry(good, "mancala_history", 4), "a history position that does not follow"},
+        {"a history without its last move", without_entry(good, "mancala_history", 6), "does not follow from its history"},
+        {"a move played after a resignation", nudged(good, "mancala_history", 17, 2),
+         "a history position that does not follow"},
+        {"a move played after the third repetition", after_the_end, "does not follow from its history"},
+        {"a repeated position the game did not come to", nudged(nudged(oware, "mancala_seen", 0, 1), "mancala_seen", 1, -1),
+         "a repeated position that does not follow"},
+        {"a repetition record that ends before the position", nudged(oware, "mancala_repetitions", 2, -1),
+         "the repetition record does not end at"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
