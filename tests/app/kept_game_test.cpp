@@ -75,32 +75,7 @@ protected:
         for (int i = 0; i < back; ++i)
             take_back_move();
     }
-    // Oware between two players, 8 stones a pit: quiet moves, but a capture
-    // where there is one on every tenth move from move 800 to 1000, those
-    // counted. False when the game has no legal move.
-    void start_long_oware_game()
-    {
-        game.game_rules = RULES_OWARE;
-        game.game_mode = MODE_HUMAN_VS_HUMAN;
-        game.level = 3;
-        game.init_stones = 8;
-        new_game();
-        random.seed(8);
-        late_captures = 0;
-    }
-    bool long_oware_move(int move)
-    {
-        const int column = mostly_quiet_column(random, move >= 800 && move < 1000 && move % 10 == 0);
-        if (column < 0)
-            return false;
-        game.cursor[game.to_move] = column;
-        const int stored = game.store[SOUTH] + game.store[NORTH];
-        play_cursor_move();
-        late_captures += move >= 800 && game.store[SOUTH] + game.store[NORTH] > stored;
-        return true;
-    }
-    std::mt19937 random;
-    int late_captures = 0;
+    LongOwareGame long_game;
     std::string text() const { return read_file("mancala.game"); }
     // The game written afresh, and what the file then holds.
     std::string kept_text() const
@@ -225,10 +200,10 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
 // as the game written (written again, the same bytes).
 TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
 {
-    start_long_oware_game();
+    long_game.start();
     for (int move = 0; move < 1100; ++move) {
         SCOPED_TRACE("move " + std::to_string(move));
-        ASSERT_TRUE(long_oware_move(move));
+        ASSERT_TRUE(long_game.move(move));
         if (move % 97 == 96) {
             for (int i = 0; i < 3; ++i)
                 ASSERT_EQ(take_back_move(), 1);
@@ -248,7 +223,7 @@ TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
         ASSERT_EQ(text(), written);
     }
     EXPECT_EQ(game.game_over, GAME_PLAYING);
-    EXPECT_GT(late_captures, 1);
+    EXPECT_GT(long_game.late_captures, 1);
 }
 
 // The file is written only when the game has changed, and never with the
@@ -320,24 +295,10 @@ TEST_F(KeptGame, AFailedWriteIsReportedOnce)
     EXPECT_EQ(keep_game(), 0);
 }
 
-// The line of a key replaced (a null value drops it).
-std::string with(std::string text, const std::string& key, const char* value)
-{
-    const size_t at = text.find(key + "=");
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    text.erase(at, end + 1 - at);
-    if (value)
-        text.insert(at, key + "=" + value + "\n");
-    return text;
-}
-
 // A value's numbers with the one at index changed by delta.
 std::string nudged(const std::string& text, const std::string& key, size_t index, int delta)
 {
-    const size_t at = text.find(key + "=") + key.size() + 1;
-    const std::string value = text.substr(at, text.find('\n', at) - at);
+    const std::string value = line_value(text, key);
     std::vector<int> n;
     for (size_t i = 0; i < value.size();) {
         size_t used = 0;
@@ -348,7 +309,7 @@ std::string nudged(const std::string& text, const std::string& key, size_t index
     std::string out;
     for (size_t i = 0; i < n.size(); ++i)
         out += (i ? " " : "") + std::to_string(n[i]);
-    return with(text, key, out.c_str());
+    return with_line(text, key, out.c_str());
 }
 
 // The file as an earlier version wrote it once its record had filled: the
@@ -361,7 +322,7 @@ std::string as_an_earlier_version_kept(const std::string& text)
     int dropped = 0, first = 0, end = 0;
     sscanf(text.c_str() + at, "%d %d %d", &dropped, &first, &end);
     const std::string marks = std::to_string(first) + " " + std::to_string(first) + " " + std::to_string(end);
-    std::string out = with(text, "mancala_repetitions", marks.c_str());
+    std::string out = with_line(text, "mancala_repetitions", marks.c_str());
     const size_t seen = out.find("mancala_seen=") + strlen("mancala_seen=");
     size_t cut = seen;
     for (int n = 0; n < 13 * (first - dropped); ++n)
@@ -375,10 +336,10 @@ std::string as_an_earlier_version_kept(const std::string& text)
 // record holds nothing of the position, it reads back as well.
 TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
 {
-    start_long_oware_game();
+    long_game.start();
     for (int move = 0; move < 1100; ++move)
-        ASSERT_TRUE(long_oware_move(move));
-    ASSERT_GT(late_captures, 1);
+        ASSERT_TRUE(long_game.move(move));
+    ASSERT_GT(long_game.late_captures, 1);
     ASSERT_EQ(keep_game(), 0);
     const Kept before = kept_now();
     const int32_t first = repetitions.first;
@@ -415,17 +376,10 @@ TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
     }
 }
 
-// A key's value as the text has it.
-std::string value_of(const std::string& text, const std::string& key)
-{
-    const size_t at = text.find(key + "=") + key.size() + 1;
-    return text.substr(at, text.find('\n', at) - at);
-}
-
 // A history list without its entry at index.
 std::string without_entry(const std::string& text, const std::string& key, int index)
 {
-    const std::string value = value_of(text, key) + " ";
+    const std::string value = line_value(text, key) + " ";
     size_t from = 0;
     for (int n = 0; n < 22 * index; ++n)
         from = value.find(' ', from) + 1;
@@ -434,7 +388,7 @@ std::string without_entry(const std::string& text, const std::string& key, int i
         to = value.find(' ', to) + 1;
     std::string rest = value.substr(0, from) + value.substr(to);
     rest.pop_back();
-    return with(text, key, rest.c_str());
+    return with_line(text, key, rest.c_str());
 }
 
 // Every kind of damage: the game starts afresh, one line on standard error
@@ -456,9 +410,9 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     ASSERT_EQ(good.find("mancala_redo=\n"), std::string::npos) << "the fixture has moves to redo";
     // A long game put down twice, 150 moves apart, each time with two moves to redo.
     std::string early;
-    start_long_oware_game();
+    long_game.start();
     for (int move = 0; move < 160; ++move) {
-        ASSERT_TRUE(long_oware_move(move));
+        ASSERT_TRUE(long_game.move(move));
         if (move == 9 || move == 159) {
             take_back_move();
             take_back_move();
@@ -473,7 +427,7 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     // A move played all the same from a position that came the third time.
     play_long_quiet_line();
     ASSERT_EQ(times_seen_now(), 3);
-    game.cursor[game.to_move] = mostly_quiet_column(random, true);
+    game.cursor[game.to_move] = mostly_quiet_column(long_game.random, true);
     ASSERT_EQ(play_cursor_move(), 1);
     const std::string after_the_end = kept_text();
 
@@ -484,46 +438,46 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     } cases[] = {
         {"an empty file", "", "no mancala_game_mode"},
         {"an unknown key", good + "mancala_colour=1\n", "unknown key"},
-        {"a key in capitals", with(good, "mancala_level", nullptr) + "MANCALA_LEVEL=3\n", "unknown key"},
+        {"a key in capitals", with_line(good, "mancala_level", nullptr) + "MANCALA_LEVEL=3\n", "unknown key"},
         {"a repeated key", good + "mancala_level=3\n", "given twice"},
-        {"a missing key", with(good, "mancala_pits", nullptr), "no mancala_pits"},
+        {"a missing key", with_line(good, "mancala_pits", nullptr), "no mancala_pits"},
         {"a line without =", good + "mancala_level\n", "without '='"},
         {"the last line cut short", good.substr(0, good.size() - 1), "cut short"},
-        {"a level outside its range", with(good, "mancala_level", "13"), "outside its range"},
-        {"a mode outside its range", with(good, "mancala_game_mode", "3"), "outside its range"},
-        {"too few stones", with(good, "mancala_init_stones", "3"), "outside its range"},
-        {"a computer's side no game has", with(good, "mancala_cpu_side", "2"), "side for the computer"},
-        {"a side to move no game has", with(good, "mancala_to_move", "-1"), "does not add up"},
-        {"a cursor off the board", with(good, "mancala_cursors", "0 6"), "does not add up"},
-        {"a last move off the board", with(good, "mancala_last_move", "12 0"), "does not add up"},
+        {"a level outside its range", with_line(good, "mancala_level", "13"), "outside its range"},
+        {"a mode outside its range", with_line(good, "mancala_game_mode", "3"), "outside its range"},
+        {"too few stones", with_line(good, "mancala_init_stones", "3"), "outside its range"},
+        {"a computer's side no game has", with_line(good, "mancala_cpu_side", "2"), "side for the computer"},
+        {"a side to move no game has", with_line(good, "mancala_to_move", "-1"), "does not add up"},
+        {"a cursor off the board", with_line(good, "mancala_cursors", "0 6"), "does not add up"},
+        {"a last move off the board", with_line(good, "mancala_last_move", "12 0"), "does not add up"},
         {"a stone too many", nudged(good, "mancala_pits", 3, 1), "does not add up"},
         {"a stone missing", nudged(good, "mancala_stores", 1, -1), "does not add up"},
         {"a negative pit", nudged(nudged(good, "mancala_pits", 0, -99), "mancala_pits", 1, 99), "does not add up"},
         {"a finished game's stores short of every stone", nudged(finished, "mancala_stores", 0, -1),
          "does not add up"},
-        {"an unknown game state", with(good, "mancala_game_over", "3"), "does not add up"},
-        {"a pit count too few", with(good, "mancala_pits", "4 4 4"), "needs 12 numbers"},
-        {"a sign before a number", with(good, "mancala_level", "+3"), "not its numbers"},
-        {"two spaces", with(good, "mancala_stores", "0  0"), "not its numbers"},
-        {"a space at the end", with(good, "mancala_stores", "0 0 "), "not its numbers"},
-        {"letters", with(good, "mancala_level", "3a"), "not its numbers"},
-        {"a number too long", with(good, "mancala_level", "0000000003"), "not its numbers"},
-        {"CR LF line ends", with(good, "mancala_level", "3\r"), "not its numbers"},
-        {"a history entry cut short", with(good, "mancala_history", "4 4 4"), "whole entries"},
+        {"an unknown game state", with_line(good, "mancala_game_over", "3"), "does not add up"},
+        {"a pit count too few", with_line(good, "mancala_pits", "4 4 4"), "needs 12 numbers"},
+        {"a sign before a number", with_line(good, "mancala_level", "+3"), "not its numbers"},
+        {"two spaces", with_line(good, "mancala_stores", "0  0"), "not its numbers"},
+        {"a space at the end", with_line(good, "mancala_stores", "0 0 "), "not its numbers"},
+        {"letters", with_line(good, "mancala_level", "3a"), "not its numbers"},
+        {"a number too long", with_line(good, "mancala_level", "0000000003"), "not its numbers"},
+        {"CR LF line ends", with_line(good, "mancala_level", "3\r"), "not its numbers"},
+        {"a history entry cut short", with_line(good, "mancala_history", "4 4 4"), "whole entries"},
         {"a history position that does not add up", nudged(good, "mancala_history", 0, 1), "history position"},
         {"a redo position that does not add up", nudged(good, "mancala_redo", 5, 1), "redo position"},
         {"a redo position with its cursor off the board", nudged(good, "mancala_redo", 14, 9), "redo position"},
         {"repetitions under Mancala", good + "mancala_repetitions=0 0 1\n", "without repetitions"},
-        {"Oware without its repetitions", with(oware, "mancala_seen", nullptr), "no mancala_seen"},
+        {"Oware without its repetitions", with_line(oware, "mancala_seen", nullptr), "no mancala_seen"},
         {"Oware's marks beyond its record", nudged(oware, "mancala_repetitions", 2, 5000), "outside the record"},
         {"a repeated position off the board", nudged(oware, "mancala_seen", 0, 200), "repeated position"},
         {"a file over 64 KB", good + "#" + std::string(64 * 1024, 'x') + "\n", "larger than 65536 bytes"},
         // Games that could not have been played.
-        {"moves to redo from 150 moves earlier", with(late, "mancala_redo", value_of(early, "mancala_redo").c_str()),
+        {"moves to redo from 150 moves earlier", with_line(late, "mancala_redo", line_value(early, "mancala_redo").c_str()),
          "a redo position that does not follow"},
         {"a move to redo marked as another pit's", nudged(good, "mancala_redo", 18, 1),
          "a redo position that does not follow"},
-        {"a history from 150 moves earlier", with(late, "mancala_history", value_of(early, "mancala_history").c_str()),
+        {"a history from 150 moves earlier", with_line(late, "mancala_history", line_value(early, "mancala_history").c_str()),
          "the position does not follow from its history"},
         {"a history without one of its moves", without_entry(good, "mancala_history", 4), "a history position that does not follow"},
         {"a history without its last move", without_entry(good, "mancala_history", 6), "does not follow from its history"},

@@ -79,6 +79,30 @@ int mostly_quiet_column(std::mt19937& random, bool capture)
     return quiet_count > 0 ? column_of_pit(quiet[random() % quiet_count]) : -1;
 }
 
+void LongOwareGame::start()
+{
+    game.game_rules = RULES_OWARE;
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    game.level = 3;
+    game.init_stones = 8;
+    new_game();
+    random.seed(8);
+    late_captures = 0;
+}
+
+bool LongOwareGame::move(int number)
+{
+    const bool late = number >= 800;
+    const int column = mostly_quiet_column(random, late && number < 1000 && number % 10 == 0);
+    if (column < 0)
+        return false;
+    game.cursor[game.to_move] = column;
+    const int stored = game.store[SOUTH] + game.store[NORTH];
+    play_cursor_move();
+    late_captures += late && game.store[SOUTH] + game.store[NORTH] > stored;
+    return true;
+}
+
 namespace {
 
 // The search for a long quiet line: depth first, each position's comings

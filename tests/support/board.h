@@ -42,6 +42,18 @@ struct ShownCounter {
 // capture is set and there is one; -1 when no pit is legal.
 int mostly_quiet_column(std::mt19937& random, bool capture);
 
+// Oware between two players, 8 stones a pit, for a long game: quiet moves,
+// but a capture where there is one on every tenth move from move 800 to
+// 1000, those counted.
+struct LongOwareGame {
+    std::mt19937 random{8};
+    int late_captures = 0;
+    // A new game of these settings.
+    void start();
+    // Plays move number `move`; false when no pit is legal.
+    bool move(int number);
+};
+
 // Oware played for longer without a capture than the repetition record
 // holds: a sparse board, four or five stones in the pits and the rest of
 // four a pit in the stores, and the pits played from it. No position comes

@@ -93,3 +93,7 @@ std::string read_file(const std::string& path);
 std::string temporary_files(const std::string& folder);
 void write_file(const std::string& path, const std::string& contents);
 bool file_exists(const std::string& path);
+// A "key=value" text with the line of key replaced (a null value drops it),
+// and a key's value as the text has it.
+std::string with_line(std::string text, const std::string& key, const char* value);
+std::string line_value(const std::string& text, const std::string& key);
