@@ -77,6 +77,22 @@ protected:
     }
     LongOwareGame long_game;
     std::string text() const { return read_file("mancala.game"); }
+    // The game written, a fresh game started and the file resumed: the game
+    // as it was written, and written again, the same bytes. What was written.
+    std::string expect_read_back_as_written()
+    {
+        const std::string written = kept_text();
+        const Kept before = kept_now();
+        start_afresh();
+        testing::internal::CaptureStderr();
+        const int resumed = resume_kept_game();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(resumed, 1) << said;
+        EXPECT_EQ(said, "");
+        EXPECT_TRUE(kept_now() == before);
+        EXPECT_EQ(kept_text(), written);
+        return written;
+    }
     // The game written afresh, and what the file then holds.
     std::string kept_text() const
     {
@@ -166,25 +182,13 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
             c.then();
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
-        ASSERT_EQ(keep_game(), 0);
-        const Kept before = kept_now();
-        const std::string written = text();
-        start_afresh();
-        testing::internal::CaptureStderr();
-        const int resumed = resume_kept_game();
-        const std::string said = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(resumed, 1) << said;
-        EXPECT_EQ(said, "");
-        EXPECT_TRUE(kept_now() == before);
-        forget_kept_game();
-        ASSERT_EQ(keep_game(), 0);
-        EXPECT_EQ(text(), written);
+        const std::string written = expect_read_back_as_written();
         // Take back and redo walk the history that came back.
-        const int redoable = moves_redoable();
+        const int remembered = moves_remembered(), redoable = moves_redoable();
         if (redoable > 0) {
             while (redo_move()) {
             }
-            EXPECT_EQ(moves_remembered(), before.remembered + redoable);
+            EXPECT_EQ(moves_remembered(), remembered + redoable);
         }
         if (c.rules == RULES_OWARE) {
             EXPECT_NE(written.find("mancala_seen="), std::string::npos);
@@ -193,11 +197,10 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
 }
 
 // The game put down after every move and resumed from its file, as by a
-// player who quits after each one: Oware between two players, 8 stones a
-// pit, quiet moves but for the captures there are between moves 800 and
-// 1000, now and then three moves taken back and one redone. Past the
-// record's fill (1024 positions) and on to 1100 moves, every file reads back
-// as the game written (written again, the same bytes).
+// player who quits after each one: a long Oware game (LongOwareGame), now and
+// then three moves taken back and one redone. Past the repetition record's
+// fill (1024 positions) and on to 1100 moves, every file reads back as the
+// game written.
 TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
 {
     long_game.start();
@@ -209,18 +212,8 @@ TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
                 ASSERT_EQ(take_back_move(), 1);
             ASSERT_EQ(redo_move(), 1);
         }
-        ASSERT_EQ(keep_game(), 0);
-        const Kept before = kept_now();
-        const std::string written = text();
-        start_afresh();
-        testing::internal::CaptureStderr();
-        const int resumed = resume_kept_game();
-        const std::string said = testing::internal::GetCapturedStderr();
-        ASSERT_EQ(resumed, 1) << said;
-        ASSERT_TRUE(kept_now() == before);
-        forget_kept_game();
-        ASSERT_EQ(keep_game(), 0);
-        ASSERT_EQ(text(), written);
+        expect_read_back_as_written();
+        ASSERT_FALSE(HasFailure());
     }
     EXPECT_EQ(game.game_over, GAME_PLAYING);
     EXPECT_GT(long_game.late_captures, 1);
@@ -331,9 +324,9 @@ std::string as_an_earlier_version_kept(const std::string& text)
 }
 
 // Such a file is taken, its marks brought within the record as take back
-// brings them, and it goes on as the game it was: written again with those
-// marks, read back as the same, and taken back past the capture, where the
-// record holds nothing of the position, it reads back as well.
+// brings them, and it goes on as the game it was: taken back past the
+// capture, where the record holds nothing of the position, and redone to its
+// end again, it reads back as written each time.
 TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
 {
     long_game.start();
@@ -359,21 +352,10 @@ TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
         past_the_capture = repetitions.end == repetitions.first;
     }
     EXPECT_EQ(times_seen_now(), 0);
-    for (int step = 0; step < 2; ++step) {
-        SCOPED_TRACE(step ? "taken back past the capture" : "as it was");
-        forget_kept_game();
-        ASSERT_EQ(keep_game(), 0);
-        const Kept now = kept_now();
-        const std::string written = text();
-        start_afresh();
-        ASSERT_EQ(resume_kept_game(), 1);
-        EXPECT_TRUE(kept_now() == now);
-        forget_kept_game();
-        ASSERT_EQ(keep_game(), 0);
-        EXPECT_EQ(text(), written);
-        while (redo_move()) {
-        }
+    expect_read_back_as_written();
+    while (redo_move()) {
     }
+    expect_read_back_as_written();
 }
 
 // A history list without its entry at index.
