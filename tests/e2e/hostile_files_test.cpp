@@ -1,8 +1,9 @@
 // The real program among hostile files and lost events: names that are FIFOs,
 // links to devices or to someone else's file, pictures crafted to crash,
 // hang or swamp a decoder, a card too full for a screenshot, two copies
-// saving at once, shots of an earlier run, a video driver that shows
-// nothing, and a button's release lost in a storm of pointer motions.
+// saving at once, shots of an earlier run, kept games long or impossible, a
+// video driver that shows nothing, and a button's release lost in a storm of
+// pointer motions.
 // Nothing may hang or crash, nothing may be written through a link, and no
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.

@@ -120,7 +120,7 @@ struct LineSearch {
         return k;
     }
     // How often the position at index i has come among the newest
-    // REPETITION_POSITIONS before it, and since which index.
+    // REPETITION_POSITIONS before it, counting the comings from index since.
     int times_before(const std::vector<int>& at, int i, int since) const
     {
         int times = 0;

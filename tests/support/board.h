@@ -1,5 +1,6 @@
 // Boards set up by hand for the rules', the computer's and the shell's tests,
-// the stones on them, and a count of what the rules ask to show.
+// the stones on them, a count of what the rules ask to show, and long games
+// played by the rules.
 #pragma once
 #include "core/core.h"
 
@@ -50,7 +51,7 @@ struct LongOwareGame {
     int late_captures = 0;
     // A new game of these settings.
     void start();
-    // Plays move number `move`; false when no pit is legal.
+    // Plays the move of that number; false when no pit is legal.
     bool move(int number);
 };
 
