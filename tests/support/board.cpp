@@ -94,7 +94,7 @@ bool LongOwareGame::move(int number)
 {
     const bool late = number >= 800;
     const int column = mostly_quiet_column(random, late && number < 1000 && number % 10 == 0);
-    if (column < 0)
+    if (column < 0 || no_legal_move())
         return false;
     game.cursor[game.to_move] = column;
     const int stored = game.store[SOUTH] + game.store[NORTH];

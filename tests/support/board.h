@@ -51,7 +51,7 @@ struct LongOwareGame {
     int late_captures = 0;
     // A new game of these settings.
     void start();
-    // Plays the move of that number; false when no pit is legal.
+    // Plays the move of that number; false once the game has ended.
     bool move(int number);
 };
 
