@@ -264,19 +264,161 @@ bool kept_game_sound()
                 return refuse("a repeated position that does not add up");
         }
     }
-    const auto marks_within = [&](const GamePosition& p) {
-        return oware ? p.positions_end <= hi && p.positions_end >= lo
-                     : p.positions_first == 0 && p.positions_end == 0;
+    // Marks before the record's oldest position mean what take back makes
+    // of them (an earlier version wrote them so once its record had filled).
+    const auto marks_within = [&](GamePosition& p) {
+        if (!oware)
+            return p.positions_first == 0 && p.positions_end == 0;
+        keep_marks_within(lo, &p.positions_first, &p.positions_end);
+        return p.positions_end <= hi;
     };
     if (!marks_within(kept.now))
         return refuse("the repetition marks lie outside the record");
     if (kept.before_count + kept.redo_count > HISTORY_MOVES)
         return refuse("more history than the game keeps");
     for (int i = 0; i < kept.before_count + kept.redo_count; ++i) {
-        const GamePosition& p = i < kept.before_count ? kept.before[i] : kept.redo[i - kept.before_count];
+        GamePosition& p = i < kept.before_count ? kept.before[i] : kept.redo[i - kept.before_count];
         if (!position_sound(p, total) || !marks_within(p))
             return refuse("a %s position that does not add up", i < kept.before_count ? "history" : "redo");
     }
+    return true;
+}
+
+// ---- Whether the game could have been played -------------------------------------------
+// The rules themselves say whether the staged game follows move by move:
+// core's Board operations replay each step.
+
+SeenPosition seen_of(const GamePosition& p)
+{
+    SeenPosition s;
+    for (int i = 0; i < PIT_COUNT; ++i)
+        s.pits[i] = static_cast<int8_t>(p.pits[i]);
+    s.to_move = static_cast<int8_t>(p.to_move);
+    return s;
+}
+
+Board board_from(const SeenPosition& s)
+{
+    Board b{};
+    memcpy(b.pits, s.pits, sizeof b.pits);
+    b.to_move = s.to_move;
+    b.rules = static_cast<int8_t>(kept.rules);
+    return b;
+}
+
+// A position as the rules play it. Once the game is over its stores hold the
+// tally as well, which comes off again; false when they are short of it.
+bool board_before_tally(const GamePosition& p, Board* b)
+{
+    *b = board_from(seen_of(p));
+    Board rows = *b;   // each row's stones, tallied into empty stores
+    if (p.game_over == GAME_OVER)
+        board_tally(rows);
+    for (int s = 0; s < 2; ++s) {
+        if (p.store[s] < rows.store[s])
+            return false;
+        b->store[s] = static_cast<int8_t>(p.store[s] - rows.store[s]);
+    }
+    return true;
+}
+
+// The record's positions of p: from the last capture (or the record's
+// oldest) to p's own, the newest.
+const SeenPosition* positions_of(const GamePosition& p, int* count)
+{
+    *count = p.positions_end - p.positions_first;
+    return kept.seen + (p.positions_first - kept.dropped);
+}
+
+// Whether the record ends at p's own position; a position taken back past
+// the record's oldest one has none.
+bool record_ends_at(const GamePosition& p)
+{
+    int count = 0;
+    const SeenPosition* seen = positions_of(p, &count);
+    if (count == 0)
+        return p.positions_first == kept.dropped;
+    const SeenPosition own = seen_of(p);
+    return times_among(seen + count - 1, 1, own.pits, own.to_move) == 1;
+}
+
+// Whether each position of the record is one legal move from the one before
+// (the stores play no part in Oware's sowing or legality).
+bool record_follows()
+{
+    for (int i = 1; i < kept.seen_count; ++i) {
+        const Board before = board_from(kept.seen[i - 1]);
+        bool found = false;
+        for (int p = row_start(before.to_move); p < row_start(before.to_move) + COLUMNS; ++p) {
+            Board after = before;
+            if (board_legal_pit(before, p)) {
+                board_play(after, p);
+                found = found || times_among(&kept.seen[i], 1, after.pits, after.to_move) == 1;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// Whether `after` is what the move its last-move mark names makes of
+// `before`: a legal move of the side to move in a game that goes on, the
+// same pits, stores and side to move (tallied when the game ended there),
+// the extra-turn mark, and under Oware the record's marks moved on by one
+// position, anew after a capture. Only the game's own position may have
+// ended before a move to redo: a resignation after a take back.
+bool follows(const GamePosition& before, bool is_now, const GamePosition& after)
+{
+    Board b;
+    if ((before.game_over != GAME_PLAYING && !is_now) || !board_before_tally(before, &b) || board_ended(b))
+        return false;
+    int count = 0;
+    const SeenPosition* seen = positions_of(before, &count);
+    if (kept.rules == RULES_OWARE && times_among(seen, count, b.pits, b.to_move) >= 3)
+        return false;
+    const int pit = after.last.pit;
+    if (!pit_in_row(b.to_move, pit) || !board_legal_pit(b, pit))
+        return false;
+    Board played = b;
+    const int captured = board_play(played, pit);
+    Board shown = played;
+    if (after.game_over == GAME_OVER)
+        board_tally(shown);
+    bool same = after.to_move == played.to_move && after.last.extra_turn == (played.to_move == b.to_move) &&
+                after.store[SOUTH] == shown.store[SOUTH] && after.store[NORTH] == shown.store[NORTH];
+    for (int p = 0; p < PIT_COUNT; ++p)
+        same = same && after.pits[p] == played.pits[p];
+    if (!same || kept.rules != RULES_OWARE)
+        return same;
+    if (count == 0)   // taken back past the record's oldest position
+        return after.positions_first == kept.dropped && after.positions_end <= kept.dropped + 1;
+    return after.positions_first == (captured ? before.positions_end : before.positions_first) &&
+           after.positions_end == before.positions_end + 1;
+}
+
+// Whether the staged game could have been played: the record a chain of
+// moves ending at each position, the history a chain of moves to the game's
+// position, and the moves to redo a chain from it.
+bool kept_game_follows()
+{
+    if (kept.rules == RULES_OWARE) {
+        if (!record_follows())
+            return refuse("a repeated position that does not follow from the one before");
+        bool ends = record_ends_at(kept.now);
+        for (int i = 0; i < kept.before_count + kept.redo_count; ++i)
+            ends = ends && record_ends_at(i < kept.before_count ? kept.before[i] : kept.redo[i - kept.before_count]);
+        if (!ends)
+            return refuse("the repetition record does not end at a position of the game");
+    }
+    for (int i = 1; i < kept.before_count; ++i)
+        if (!follows(kept.before[i - 1], false, kept.before[i]))
+            return refuse("a history position that does not follow from the one before");
+    if (kept.before_count > 0 && !follows(kept.before[kept.before_count - 1], false, kept.now))
+        return refuse("the position does not follow from its history");
+    for (int i = 0; i < kept.redo_count; ++i)
+        if (!follows(i == 0 ? kept.now : kept.redo[i - 1], i == 0, kept.redo[i]))
+            return refuse("a redo position that does not follow from the one before");
     return true;
 }
 
@@ -311,8 +453,11 @@ void put(const char* format, ...)
         length += size_t(n);
 }
 
-void put_position_numbers(const GamePosition& p, const char* before)
+// A position of the history, its marks within the record as take back
+// would bring them.
+void put_position_numbers(GamePosition p, const char* before)
 {
+    keep_marks_within(repetitions.dropped, &p.positions_first, &p.positions_end);
     put("%s", before);
     for (int32_t n : p.pits)
         put("%d ", int(n));
@@ -397,7 +542,7 @@ int read_kept_game(const char* bytes, size_t size)
                             f[K_REPETITIONS][1], f[K_REPETITIONS][2]};
     memcpy(n + PIT_COUNT, rest, sizeof rest);
     position_from(n, &kept.now);
-    if (!kept_game_sound())
+    if (!kept_game_sound() || !kept_game_follows())
         return 0;
     resume_staged();
     return 1;

@@ -175,12 +175,15 @@ void board_tally(Board& b);
 // ---- Repetition (Oware) ----------------------------------------------------------------
 // Under Oware a position (the twelve pits and the side to move) that comes
 // for the third time ends the game, the start counting as its first. Only
-// positions since the last capture can come again: the record keeps every
-// position of the game in order (the start, then one after each move) and
+// positions since the last capture can come again: the record keeps the
+// positions of the game in order (the start, then one after each move) and
 // where the last capture left it, so that taking a move back only has to
-// put its two marks back. Indexes count from the game's start; a record
-// that fills up drops what lies before the last capture. A game of more
-// than REPETITION_POSITIONS moves without a capture stops recording.
+// put its two marks back. Indexes count from the game's start. The record
+// holds the newest REPETITION_POSITIONS positions: a full one drops its
+// oldest as it adds one and counts from the last capture or from its oldest
+// position, whichever is newer. So play that goes round in a cycle of fewer
+// than REPETITION_POSITIONS / 2 moves always ends, however long the game has
+// gone without a capture.
 constexpr int REPETITION_POSITIONS = 1024;
 struct SeenPosition {
     int8_t pits[PIT_COUNT];
@@ -188,7 +191,7 @@ struct SeenPosition {
 };
 struct RepetitionRecord {
     int32_t dropped;   // positions dropped from the front when the record filled up
-    int32_t first;     // index of the first position since the last capture
+    int32_t first;     // index of the first position since the last capture, at least dropped
     int32_t end;       // one past the newest position
     SeenPosition seen[REPETITION_POSITIONS];   // position i at seen[i - dropped]
 };
@@ -199,14 +202,21 @@ void forget_positions();
 // Adds the game's position after a move; after_capture starts the positions
 // that can come again anew (play_cursor_move does this).
 void record_position(int after_capture);
-// How often the position has come since the last capture (0 outside Oware).
+// How often a position comes among count positions of a record.
+int times_among(const SeenPosition* seen, int count, const int8_t pits[PIT_COUNT], int to_move);
+// How often the position has come since the last capture, among the
+// positions the record holds (0 outside Oware).
 int times_seen(const int8_t pits[PIT_COUNT], int to_move);
 // The game's current position, counted.
 int times_seen_now();
 // The positions since the last capture, oldest first, and how many.
 const SeenPosition* positions_since_capture(int* count);
+// Marks of a position (the first since the last capture, one past the
+// newest) brought within a record whose oldest position is dropped: what
+// lies before it is gone.
+void keep_marks_within(int32_t dropped, int32_t* first, int32_t* end);
 // Brings marks that take back or redo put back within what the record still
-// holds: positions a full record has dropped are gone.
+// holds.
 void keep_marks_in_record();
 
 // ---- The moves of the game ----------------------------------------------------------------

@@ -1,5 +1,5 @@
-// Oware's repetition record: every position of the game in order, and where
-// the last capture left it.
+// Oware's repetition record: the newest positions of the game in order, and
+// where the last capture left them.
 #include "core/core.h"
 
 #include <cstring>
@@ -13,17 +13,14 @@ SeenPosition& at(int index)
     return repetitions.seen[index - repetitions.dropped];
 }
 
-// Adds the game's position; a full record first drops what lies before the
-// last capture, and with nothing to drop the position goes unrecorded.
+// Adds the game's position; a full record first drops its oldest one.
 void add_position()
 {
     RepetitionRecord& r = repetitions;
     if (r.end - r.dropped == REPETITION_POSITIONS) {
-        const int keep = r.end - r.first;
-        if (keep == REPETITION_POSITIONS)
-            return;
-        memmove(r.seen, &at(r.first), keep * sizeof(SeenPosition));
-        r.dropped = r.first;
+        memmove(r.seen, r.seen + 1, (REPETITION_POSITIONS - 1) * sizeof(SeenPosition));
+        ++r.dropped;
+        keep_marks_in_record();
     }
     SeenPosition& s = at(r.end++);
     for (int p = 0; p < PIT_COUNT; ++p)
@@ -49,15 +46,20 @@ void record_position(int after_capture)
     add_position();
 }
 
-int times_seen(const int8_t pits[PIT_COUNT], int to_move)
+int times_among(const SeenPosition* seen, int count, const int8_t pits[PIT_COUNT], int to_move)
 {
     int times = 0;
-    for (int i = repetitions.first; i < repetitions.end; ++i) {
-        const SeenPosition& s = at(i);
-        if (s.to_move == to_move && memcmp(s.pits, pits, PIT_COUNT) == 0)
+    for (int i = 0; i < count; ++i)
+        if (seen[i].to_move == to_move && memcmp(seen[i].pits, pits, PIT_COUNT) == 0)
             ++times;
-    }
     return times;
+}
+
+int times_seen(const int8_t pits[PIT_COUNT], int to_move)
+{
+    int count = 0;
+    const SeenPosition* since_capture = positions_since_capture(&count);
+    return times_among(since_capture, count, pits, to_move);
 }
 
 int times_seen_now()
@@ -72,10 +74,15 @@ const SeenPosition* positions_since_capture(int* count)
     return repetitions.seen + (repetitions.first - repetitions.dropped);   // may be one past the end
 }
 
+void keep_marks_within(int32_t dropped, int32_t* first, int32_t* end)
+{
+    if (*first < dropped)
+        *first = dropped;
+    if (*end < *first)
+        *end = *first;
+}
+
 void keep_marks_in_record()
 {
-    if (repetitions.first < repetitions.dropped)
-        repetitions.first = repetitions.dropped;
-    if (repetitions.end < repetitions.first)
-        repetitions.end = repetitions.first;
+    keep_marks_within(repetitions.dropped, &repetitions.first, &repetitions.end);
 }

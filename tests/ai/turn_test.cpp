@@ -279,6 +279,26 @@ TEST_F(ComputerTurn, SearchesWithinThePause)
 // with 7 stones a pit, really searched: the clock follows real time while the
 // computer thinks, so the reply still comes the pause after the turn began,
 // with the same choice and the same draws of rand() as the search alone.
+// The computer reads the game's repetition record as the rules count it:
+// past a full record, the move that brings a position the third time ends
+// the line it searches, and the one before it does not.
+TEST_F(ComputerTurn, TheExactModelSeesTheThirdRepetitionPastAFullRecord)
+{
+    const QuietLine line = long_quiet_oware_line();
+    set_position(line.start);
+    for (size_t move = 0; move + 1 < line.pits.size(); ++move) {
+        game.cursor[game.to_move] = column_of_pit(line.pits[move]);
+        ASSERT_EQ(play_cursor_move(), 1);
+    }
+    setup_exact_board();
+    EXPECT_EQ(exact_frames[0].over, 0);
+    int pit = line.pits.back();
+    exact_push();
+    exact_play(game.to_move, &pit);
+    EXPECT_EQ(exact_frames[search_top].over, 1);
+    search_pop();
+}
+
 TEST_F(ComputerTurn, SlowestLevelTenSearchFitsInThePause)
 {
     game.game_rules = RULES_MANCALA;

@@ -75,7 +75,31 @@ protected:
         for (int i = 0; i < back; ++i)
             take_back_move();
     }
+    LongOwareGame long_game;
     std::string text() const { return read_file("mancala.game"); }
+    // The game written, a fresh game started and the file resumed: the game
+    // as it was written, and written again, the same bytes. What was written.
+    std::string expect_read_back_as_written()
+    {
+        const std::string written = kept_text();
+        const Kept before = kept_now();
+        start_afresh();
+        testing::internal::CaptureStderr();
+        const int resumed = resume_kept_game();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(resumed, 1) << said;
+        EXPECT_EQ(said, "");
+        EXPECT_TRUE(kept_now() == before);
+        EXPECT_EQ(kept_text(), written);
+        return written;
+    }
+    // The game written afresh, and what the file then holds.
+    std::string kept_text() const
+    {
+        forget_kept_game();
+        EXPECT_EQ(keep_game(), 0);
+        return text();
+    }
     // A fresh game of other settings, as a start without the file gives.
     static void start_afresh()
     {
@@ -90,6 +114,43 @@ protected:
     ShownCounter shown;
 };
 
+// What a game can come to besides moves and take backs.
+void resign()
+{
+    request_resign();
+}
+void resign_and_finish()
+{
+    request_resign();
+    finish_game();
+}
+// Against the computer: take back and redo go by the human's turns, the
+// computer's replies (its extra turns included) with them.
+void take_back_three_turns_and_redo_one()
+{
+    game.game_mode = MODE_HUMAN_VS_CPU;
+    for (int i = 0; i < 3; ++i)
+        take_back_turn(SOUTH);
+    redo_turn(SOUTH);
+}
+// Oware to the move that brings a position the third time, and ended there.
+void play_long_quiet_line()
+{
+    const QuietLine line = long_quiet_oware_line();
+    set_position(line.start);
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    game.level = 3;
+    for (int pit : line.pits) {
+        game.cursor[game.to_move] = column_of_pit(pit);
+        play_cursor_move();
+    }
+}
+void play_to_a_third_repetition()
+{
+    play_long_quiet_line();
+    finish_game();
+}
+
 // Games of every rule set, finished or not, with moves to redo or none: read
 // back, each is the game as it was written, its history and redo included
 // (written again, the file is the same, byte for byte).
@@ -98,43 +159,64 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
     struct Case {
         const char* what;
         int rules, moves, back;
+        void (*then)();   // after the moves and take backs, if anything
     } cases[] = {
-        {"a new Awari game", RULES_AWARI, 0, 0},
-        {"Awari after a few moves", RULES_AWARI, 7, 0},
-        {"Mancala with moves to redo", RULES_MANCALA, 12, 3},
-        {"Oware, its repetitions kept", RULES_OWARE, 30, 2},
-        {"a finished Kalah game", RULES_KALAH, 500, 0},
-        {"a finished Awari game", RULES_AWARI, 500, 0},
-        {"everything taken back", RULES_MANCALA, 6, 6},
+        {"a new Awari game", RULES_AWARI, 0, 0, nullptr},
+        {"Awari after a few moves", RULES_AWARI, 7, 0, nullptr},
+        {"Mancala with moves to redo", RULES_MANCALA, 12, 3, nullptr},
+        {"Oware, its repetitions kept", RULES_OWARE, 30, 2, nullptr},
+        {"a finished Kalah game", RULES_KALAH, 500, 0, nullptr},
+        {"a finished Awari game", RULES_AWARI, 500, 0, nullptr},
+        {"everything taken back", RULES_MANCALA, 6, 6, nullptr},
+        {"a resignation asked for", RULES_KALAH, 9, 0, resign},
+        {"a resigned game", RULES_OWARE, 15, 0, resign_and_finish},
+        {"resigned after a take back, with moves to redo", RULES_AWARI, 10, 4, resign_and_finish},
+        {"turns taken back against the computer", RULES_MANCALA, 40, 0, take_back_three_turns_and_redo_one},
+        {"Oware ended by the third repetition", RULES_OWARE, 0, 0, play_to_a_third_repetition},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play(c.rules, c.moves, c.back, seed++);
+        if (c.then)
+            c.then();
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
-        ASSERT_EQ(keep_game(), 0);
-        const Kept before = kept_now();
-        const std::string written = text();
-        start_afresh();
-        testing::internal::CaptureStderr();
-        ASSERT_EQ(resume_kept_game(), 1);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_TRUE(kept_now() == before);
-        forget_kept_game();
-        ASSERT_EQ(keep_game(), 0);
-        EXPECT_EQ(text(), written);
+        const std::string written = expect_read_back_as_written();
         // Take back and redo walk the history that came back.
-        const int redoable = moves_redoable();
+        const int remembered = moves_remembered(), redoable = moves_redoable();
         if (redoable > 0) {
             while (redo_move()) {
             }
-            EXPECT_EQ(moves_remembered(), before.remembered + redoable);
+            EXPECT_EQ(moves_remembered(), remembered + redoable);
         }
         if (c.rules == RULES_OWARE) {
             EXPECT_NE(written.find("mancala_seen="), std::string::npos);
         }
     }
+}
+
+// The game put down after every move and resumed from its file, as by a
+// player who quits after each one: a long Oware game (LongOwareGame), now and
+// then three moves taken back and one redone. Past the repetition record's
+// fill (1024 positions) and on to 1100 moves, every file reads back as the
+// game written.
+TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
+{
+    long_game.start();
+    for (int move = 0; move < 1100; ++move) {
+        SCOPED_TRACE("move " + std::to_string(move));
+        ASSERT_TRUE(long_game.move(move));
+        if (move % 97 == 96) {
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(take_back_move(), 1);
+            ASSERT_EQ(redo_move(), 1);
+        }
+        expect_read_back_as_written();
+        ASSERT_FALSE(HasFailure());
+    }
+    EXPECT_EQ(game.game_over, GAME_PLAYING);
+    EXPECT_GT(long_game.late_captures, 1);
 }
 
 // The file is written only when the game has changed, and never with the
@@ -206,24 +288,10 @@ TEST_F(KeptGame, AFailedWriteIsReportedOnce)
     EXPECT_EQ(keep_game(), 0);
 }
 
-// The line of a key replaced (a null value drops it).
-std::string with(std::string text, const std::string& key, const char* value)
-{
-    const size_t at = text.find(key + "=");
-    if (at == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', at);
-    text.erase(at, end + 1 - at);
-    if (value)
-        text.insert(at, key + "=" + value + "\n");
-    return text;
-}
-
 // A value's numbers with the one at index changed by delta.
 std::string nudged(const std::string& text, const std::string& key, size_t index, int delta)
 {
-    const size_t at = text.find(key + "=") + key.size() + 1;
-    const std::string value = text.substr(at, text.find('\n', at) - at);
+    const std::string value = line_value(text, key);
     std::vector<int> n;
     for (size_t i = 0; i < value.size();) {
         size_t used = 0;
@@ -234,7 +302,75 @@ std::string nudged(const std::string& text, const std::string& key, size_t index
     std::string out;
     for (size_t i = 0; i < n.size(); ++i)
         out += (i ? " " : "") + std::to_string(n[i]);
-    return with(text, key, out.c_str());
+    return with_line(text, key, out.c_str());
+}
+
+// The file as an earlier version wrote it once its record had filled: the
+// positions before the last capture dropped from the record, so that the
+// marks of the history before that capture lie before the record.
+std::string as_an_earlier_version_kept(const std::string& text)
+{
+    const std::string key = "mancala_repetitions=";
+    const size_t at = text.find(key) + key.size();
+    int dropped = 0, first = 0, end = 0;
+    sscanf(text.c_str() + at, "%d %d %d", &dropped, &first, &end);
+    const std::string marks = std::to_string(first) + " " + std::to_string(first) + " " + std::to_string(end);
+    std::string out = with_line(text, "mancala_repetitions", marks.c_str());
+    const size_t seen = out.find("mancala_seen=") + strlen("mancala_seen=");
+    size_t cut = seen;
+    for (int n = 0; n < 13 * (first - dropped); ++n)
+        cut = out.find(' ', cut) + 1;
+    return out.erase(seen, cut - seen);
+}
+
+// Such a file is taken, its marks brought within the record as take back
+// brings them, and it goes on as the game it was: taken back past the
+// capture, where the record holds nothing of the position, and redone to its
+// end again, it reads back as written each time.
+TEST_F(KeptGame, MarksBeforeTheRecordAreTakenAsTakeBackBringsThem)
+{
+    long_game.start();
+    for (int move = 0; move < 1100; ++move)
+        ASSERT_TRUE(long_game.move(move));
+    ASSERT_GT(long_game.late_captures, 1);
+    ASSERT_EQ(keep_game(), 0);
+    const Kept before = kept_now();
+    const int32_t first = repetitions.first;
+    const std::string earlier = as_an_earlier_version_kept(text());
+    ASSERT_LT(position_before_move(0).positions_end, first) << "the history reaches back past the last capture";
+    write_file("mancala.game", earlier);
+    start_afresh();
+    testing::internal::CaptureStderr();
+    const int resumed = resume_kept_game();
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(resumed, 1) << said;
+    EXPECT_TRUE(kept_now() == before);
+    EXPECT_EQ(position_before_move(0).positions_first, first);
+    EXPECT_EQ(position_before_move(0).positions_end, first);
+    for (bool past_the_capture = false; !past_the_capture;) {
+        ASSERT_EQ(take_back_move(), 1);
+        past_the_capture = repetitions.end == repetitions.first;
+    }
+    EXPECT_EQ(times_seen_now(), 0);
+    expect_read_back_as_written();
+    while (redo_move()) {
+    }
+    expect_read_back_as_written();
+}
+
+// A history list without its entry at index.
+std::string without_entry(const std::string& text, const std::string& key, int index)
+{
+    const std::string value = line_value(text, key) + " ";
+    size_t from = 0;
+    for (int n = 0; n < 22 * index; ++n)
+        from = value.find(' ', from) + 1;
+    size_t to = from;
+    for (int n = 0; n < 22; ++n)
+        to = value.find(' ', to) + 1;
+    std::string rest = value.substr(0, from) + value.substr(to);
+    rest.pop_back();
+    return with_line(text, key, rest.c_str());
 }
 
 // Every kind of damage: the game starts afresh, one line on standard error
@@ -254,6 +390,28 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     ASSERT_EQ(keep_game(), 0);
     const std::string finished = text();
     ASSERT_EQ(good.find("mancala_redo=\n"), std::string::npos) << "the fixture has moves to redo";
+    // A long game put down twice, 150 moves apart, each time with two moves to redo.
+    std::string early;
+    long_game.start();
+    for (int move = 0; move < 160; ++move) {
+        ASSERT_TRUE(long_game.move(move));
+        if (move == 9 || move == 159) {
+            take_back_move();
+            take_back_move();
+        }
+        if (move == 9) {
+            early = kept_text();
+            redo_move();
+            redo_move();
+        }
+    }
+    const std::string late = kept_text();
+    // A move played all the same from a position that came the third time.
+    play_long_quiet_line();
+    ASSERT_EQ(times_seen_now(), 3);
+    game.cursor[game.to_move] = mostly_quiet_column(long_game.random, true);
+    ASSERT_EQ(play_cursor_move(), 1);
+    const std::string after_the_end = kept_text();
 
     struct Case {
         const char* what;
@@ -262,40 +420,56 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
     } cases[] = {
         {"an empty file", "", "no mancala_game_mode"},
         {"an unknown key", good + "mancala_colour=1\n", "unknown key"},
-        {"a key in capitals", with(good, "mancala_level", nullptr) + "MANCALA_LEVEL=3\n", "unknown key"},
+        {"a key in capitals", with_line(good, "mancala_level", nullptr) + "MANCALA_LEVEL=3\n", "unknown key"},
         {"a repeated key", good + "mancala_level=3\n", "given twice"},
-        {"a missing key", with(good, "mancala_pits", nullptr), "no mancala_pits"},
+        {"a missing key", with_line(good, "mancala_pits", nullptr), "no mancala_pits"},
         {"a line without =", good + "mancala_level\n", "without '='"},
         {"the last line cut short", good.substr(0, good.size() - 1), "cut short"},
-        {"a level outside its range", with(good, "mancala_level", "13"), "outside its range"},
-        {"a mode outside its range", with(good, "mancala_game_mode", "3"), "outside its range"},
-        {"too few stones", with(good, "mancala_init_stones", "3"), "outside its range"},
-        {"a computer's side no game has", with(good, "mancala_cpu_side", "2"), "side for the computer"},
-        {"a side to move no game has", with(good, "mancala_to_move", "-1"), "does not add up"},
-        {"a cursor off the board", with(good, "mancala_cursors", "0 6"), "does not add up"},
-        {"a last move off the board", with(good, "mancala_last_move", "12 0"), "does not add up"},
+        {"a level outside its range", with_line(good, "mancala_level", "13"), "outside its range"},
+        {"a mode outside its range", with_line(good, "mancala_game_mode", "3"), "outside its range"},
+        {"too few stones", with_line(good, "mancala_init_stones", "3"), "outside its range"},
+        {"a computer's side no game has", with_line(good, "mancala_cpu_side", "2"), "side for the computer"},
+        {"a side to move no game has", with_line(good, "mancala_to_move", "-1"), "does not add up"},
+        {"a cursor off the board", with_line(good, "mancala_cursors", "0 6"), "does not add up"},
+        {"a last move off the board", with_line(good, "mancala_last_move", "12 0"), "does not add up"},
         {"a stone too many", nudged(good, "mancala_pits", 3, 1), "does not add up"},
         {"a stone missing", nudged(good, "mancala_stores", 1, -1), "does not add up"},
         {"a negative pit", nudged(nudged(good, "mancala_pits", 0, -99), "mancala_pits", 1, 99), "does not add up"},
         {"a finished game's stores short of every stone", nudged(finished, "mancala_stores", 0, -1),
          "does not add up"},
-        {"an unknown game state", with(good, "mancala_game_over", "3"), "does not add up"},
-        {"a pit count too few", with(good, "mancala_pits", "4 4 4"), "needs 12 numbers"},
-        {"a sign before a number", with(good, "mancala_level", "+3"), "not its numbers"},
-        {"two spaces", with(good, "mancala_stores", "0  0"), "not its numbers"},
-        {"a space at the end", with(good, "mancala_stores", "0 0 "), "not its numbers"},
-        {"letters", with(good, "mancala_level", "3a"), "not its numbers"},
-        {"a number too long", with(good, "mancala_level", "0000000003"), "not its numbers"},
-        {"CR LF line ends", with(good, "mancala_level", "3\r"), "not its numbers"},
-        {"a history entry cut short", with(good, "mancala_history", "4 4 4"), "whole entries"},
+        {"an unknown game state", with_line(good, "mancala_game_over", "3"), "does not add up"},
+        {"a pit count too few", with_line(good, "mancala_pits", "4 4 4"), "needs 12 numbers"},
+        {"a sign before a number", with_line(good, "mancala_level", "+3"), "not its numbers"},
+        {"two spaces", with_line(good, "mancala_stores", "0  0"), "not its numbers"},
+        {"a space at the end", with_line(good, "mancala_stores", "0 0 "), "not its numbers"},
+        {"letters", with_line(good, "mancala_level", "3a"), "not its numbers"},
+        {"a number too long", with_line(good, "mancala_level", "0000000003"), "not its numbers"},
+        {"CR LF line ends", with_line(good, "mancala_level", "3\r"), "not its numbers"},
+        {"a history entry cut short", with_line(good, "mancala_history", "4 4 4"), "whole entries"},
         {"a history position that does not add up", nudged(good, "mancala_history", 0, 1), "history position"},
         {"a redo position that does not add up", nudged(good, "mancala_redo", 5, 1), "redo position"},
         {"a redo position with its cursor off the board", nudged(good, "mancala_redo", 14, 9), "redo position"},
         {"repetitions under Mancala", good + "mancala_repetitions=0 0 1\n", "without repetitions"},
-        {"Oware without its repetitions", with(oware, "mancala_seen", nullptr), "no mancala_seen"},
+        {"Oware without its repetitions", with_line(oware, "mancala_seen", nullptr), "no mancala_seen"},
         {"Oware's marks beyond its record", nudged(oware, "mancala_repetitions", 2, 5000), "outside the record"},
         {"a repeated position off the board", nudged(oware, "mancala_seen", 0, 200), "repeated position"},
         {"a file over 64 KB", good + "#" + std::string(64 * 1024, 'x') + "\n", "larger than 65536 bytes"},
+        // Games that could not have been played.
+        {"moves to redo from 150 moves earlier", with_line(late, "mancala_redo", line_value(early, "mancala_redo").c_str()),
+         "a redo position that does not follow"},
+        {"a move to redo marked as another pit's", nudged(good, "mancala_redo", 18, 1),
+         "a redo position that does not follow"},
+        {"a history from 150 moves earlier", with_line(late, "mancala_history", line_value(early, "mancala_history").c_str()),
+         "the position does not follow from its history"},
+        {"a history without one of its moves", without_entry(good, "mancala_history", 4), "a history position that does not follow"},
+        {"a history without its last move", without_entry(good, "mancala_history", 6), "does not follow from its history"},
+        {"a move played after a resignation", nudged(good, "mancala_history", 17, 2),
+         "a history position that does not follow"},
+        {"a move played after the third repetition", after_the_end, "does not follow from its history"},
+        {"a repeated position the game did not come to", nudged(nudged(oware, "mancala_seen", 0, 1), "mancala_seen", 1, -1),
+         "a repeated position that does not follow"},
+        {"a repetition record that ends before the position", nudged(oware, "mancala_repetitions", 2, -1),
+         "the repetition record does not end at"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -322,6 +322,44 @@ TEST_F(RulesTest, OwareEndsAtTheThirdRepetition)
     EXPECT_GT(taken_back, 200);
 }
 
+// Oware for longer without a capture than the record holds: the record goes
+// on counting among its newest positions, so the position that comes a third
+// time among them ends the game; taking moves back there and redoing them
+// gives the counts back, counted among what the record still holds.
+TEST_F(RulesTest, OwarePastAFullRecordStillEndsAtTheThirdRepetition)
+{
+    using Seen = std::pair<Pits, int>;
+    const QuietLine line = long_quiet_oware_line();
+    ASSERT_GT(line.pits.size(), size_t(REPETITION_POSITIONS));
+    set_position(line.start);
+    std::vector<Seen> seen = {{pits_now(), game.to_move}};
+    // How often the position after `moves` moves has come among those the
+    // record holds up to it: the newest REPETITION_POSITIONS of `seen`.
+    const auto times = [&](size_t moves) {
+        const size_t oldest = seen.size() > REPETITION_POSITIONS ? seen.size() - REPETITION_POSITIONS : 0;
+        return std::count(seen.begin() + long(std::min(oldest, moves)), seen.begin() + long(moves) + 1, seen[moves]);
+    };
+    for (size_t move = 0; move < line.pits.size(); ++move) {
+        ASSERT_EQ(no_legal_move(), 0) << "move " << move;
+        game.cursor[game.to_move] = column_of_pit(line.pits[move]);
+        ASSERT_EQ(play_cursor_move(), 1);
+        seen.push_back({pits_now(), game.to_move});
+        ASSERT_EQ(times_seen_now(), times(seen.size() - 1)) << "move " << move;
+    }
+    EXPECT_EQ(times_seen_now(), 3);
+    EXPECT_EQ(no_legal_move(), 1);
+    const size_t moves = line.pits.size();
+    for (size_t back = 1; back <= 100; ++back) {
+        ASSERT_EQ(take_back_move(), 1);
+        ASSERT_EQ(times_seen_now(), times(moves - back)) << back << " moves taken back";
+        ASSERT_EQ(no_legal_move(), 0);
+    }
+    while (redo_move()) {
+    }
+    EXPECT_EQ(times_seen_now(), 3);
+    EXPECT_EQ(no_legal_move(), 1);
+}
+
 // ---- Sowing and capture ---------------------------------------------------------------
 
 enum MoveAction {

@@ -2,12 +2,13 @@
 // links to devices or to someone else's file, pictures crafted to crash,
 // hang or swamp a decoder, a card too full for a screenshot, two copies
 // saving at once, what a game killed while saving left, shots of an earlier
-// run, a video driver that shows nothing, and a button's release lost in a
-// storm of pointer motions.
+// run, kept games long or impossible, a video driver that shows nothing,
+// and a button's release lost in a storm of pointer motions.
 // Nothing may hang or crash, nothing may be written through a link, and no
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.
 #include "e2e_env.h"
+#include "kept_games.h"
 #include "png/png_files.h"
 #include "support/png_chunks.h"
 #include "support/test_env.h"
@@ -310,6 +311,30 @@ void expect_earlier_shots_kept(GameTest& t)
     EXPECT_EQ(t.saved_screenshot(earlier.next).width, 320);
 }
 
+// Kept games the rules could come to, or not: what the set-up kept, with the
+// aids on in the settings.
+KeptFixture kept;
+void aids_on_for(GameTest& t, KeptFixture (*keep)(const std::string& run_dir))
+{
+    write_file(t.file("mancala.cfg"), "mancala_game_mode=1\nmancala_game_rules=2\nmancala_level=3\n"
+                                      "mancala_init_stones=8\nmancala_player_aids=1\n");
+    kept = keep(t.run_dir);
+}
+
+// Back on the board: the turn and the stores of the kept game, or of a new one.
+void back_to_the_board(GameTest& t, const std::string& turn, const std::string& score)
+{
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(10, 30, turn, turn == "South to play" ? colour::SOUTH_TURN : colour::WHITE));
+    EXPECT_TRUE(t.shows(10, 180, score, colour::WHITE));
+}
+
+void leave_for_the_menu(GameTest& t)
+{
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
+}
+
 const HostileCase CASES[] = {
     {"SettingsTemporaryFileIsALink", true, make_victim,
      [](GameTest& t) {
@@ -506,6 +531,45 @@ const HostileCase CASES[] = {
          ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
      },
      [](GameTest&) {}},
+    // A long Oware game, past the repetition record's fill: it comes back as
+    // it was kept, and leaving it changes nothing in the file.
+    {"KeptGameOfALongOwareGame", false, [](GameTest& t) { aids_on_for(t, keep_long_oware_game); },
+     [](GameTest& t) {
+         back_to_the_board(t, kept.turn, kept.score);
+         t.keep_view("kept-long-oware-game");
+         leave_for_the_menu(t);
+     },
+     [](GameTest& t) {
+         EXPECT_EQ(t.game->stderr_text().find("mancala.game"), std::string::npos) << t.game->stderr_text();
+         EXPECT_EQ(read_file(t.file("mancala.game")), kept.text);
+     }},
+    // Longer without a capture than the repetition record holds: the move
+    // that brings a position the third time still ends the game.
+    {"KeptGameBeforeAThirdRepetitionPastAFullRecord", false,
+     [](GameTest& t) { aids_on_for(t, keep_oware_before_a_third_repetition); },
+     [](GameTest& t) {
+         back_to_the_board(t, kept.turn, kept.score);
+         t.window->key(keys::B);
+         ASSERT_TRUE(t.shows(10, 20, "GAME OVER !", colour::YELLOW));
+         t.keep_view("kept-third-repetition");
+         leave_for_the_menu(t);
+     },
+     [](GameTest& t) {
+         EXPECT_NE(read_file(t.file("mancala.game")).find("\nmancala_game_over=1\n"), std::string::npos);
+     }},
+    // Moves to redo from 150 moves earlier: not the game's, so not used; a
+    // new game, one line why, and the file as it was.
+    {"KeptGameWithMovesToRedoOfAnotherTime", false,
+     [](GameTest& t) { aids_on_for(t, keep_game_with_an_earlier_redo); },
+     [](GameTest& t) {
+         back_to_the_board(t, "South to play", "North 00 South 00");
+         leave_for_the_menu(t);
+     },
+     [](GameTest& t) {
+         EXPECT_EQ(t.game->stderr_text(),
+                   "mancala.game not used: a redo position that does not follow from the one before\n");
+         EXPECT_EQ(read_file(t.file("mancala.game")), kept.text);
+     }},
     // An icon too large for the window's property: the window comes without.
     {"IconIsFourThousandPixelsSquare", false, [](GameTest& t) { write_file(t.file("icon.png"), zero_png(4000, 4000)); },
      defaults_and_a_game, [](GameTest& t) { EXPECT_EQ(t.game->stderr_text(), ""); }},

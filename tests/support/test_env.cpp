@@ -186,6 +186,24 @@ void write_file(const std::string& path, const std::string& contents)
     out << contents;
 }
 
+std::string with_line(std::string text, const std::string& key, const char* value)
+{
+    const size_t at = text.find(key + "=");
+    if (at == std::string::npos)
+        return text;
+    const size_t end = text.find('\n', at);
+    text.erase(at, end + 1 - at);
+    if (value)
+        text.insert(at, key + "=" + value + "\n");
+    return text;
+}
+
+std::string line_value(const std::string& text, const std::string& key)
+{
+    const size_t at = text.find(key + "=") + key.size() + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
 std::string temporary_files(const std::string& folder)
 {
     std::string found;

@@ -99,3 +99,7 @@ bool file_exists(const std::string& path);
 // is known to run no more, with its temporary files left behind; -1 when the
 // child did not get that far.
 int killed_while_writing(const std::vector<std::string>& paths, size_t bytes);
+// A "key=value" text with the line of key replaced (a null value drops it),
+// and a key's value as the text has it.
+std::string with_line(std::string text, const std::string& key, const char* value);
+std::string line_value(const std::string& text, const std::string& key);
