@@ -451,13 +451,27 @@ async function play(session, url) {
         note('the computer replied with column ' + reply.slice(6));
 
     // 3. The menu by finger: "Level" steps from 1 to 10, "Save config" saves
-    //    it into the browser's storage.
+    //    it into the browser's storage. The menu reads no input while it
+    //    shows its message, and a tap meanwhile acts once it has gone:
+    //    "Save config" tapped again saves again.
     await pressWhenWaiting(page, 'Escape', 'the computer\'s turn');
     await waitForScreen(page, 'menu', 'Escape in the game');
     await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'menu-level', 'a finger on "Level"');
     await tapMenuItem(page, 'Save config');
     await waitForScreen(page, 'menu-saving', 'a finger on "Save config"');
+    const duringMessage = await frameCount(page);
+    await tapMenuItem(page, 'Save config');
+    if (await frameCount(page) !== duringMessage)
+        note('"Save config" tapped again only after its message had gone');
+    const savedAgain = await page.waitForFunction(function (from) {
+        return window.probe.framesSince(from, ['menu-saving', 'menu-saved']).join() ===
+            'menu-saved,menu-saving,menu-saved';
+    }, {polling: 20, timeout: WAIT_MS}, duringMessage).then(function () { return true; }, function () { return false; });
+    check(savedAgain, 'a finger on "Save config" during its message: it saves again once the message has gone (' +
+        (await page.evaluate(function (from) {
+            return window.probe.framesSince(from, ['menu-saving', 'menu-saved']).join();
+        }, duringMessage)) + ')');
     await waitForScreen(page, 'menu-saved', 'the message gone');
     await waitForText(page, '#kept-list', 'mancala.cfg', 'the settings saved');
 
