@@ -126,8 +126,13 @@ for (const type of ['pointerup', 'pointercancel', 'touchend', 'touchcancel']) {
     }, {passive: true});
 }
 
+// A greyed button (aria-disabled) keeps its place but sends nothing; one
+// greyed while held is still let go.
+function answers(button) {
+    return button.getAttribute('aria-disabled') !== 'true';
+}
 function touchButton(button, down) {
-    if (button.classList.contains('held') === down)
+    if (button.classList.contains('held') === down || (down && !answers(button)))
         return;
     button.classList.toggle('held', down);
     if (running)
@@ -151,20 +156,20 @@ for (const button of touchButtons) {
     button.addEventListener('touchend', function (event) { event.preventDefault(); });
     // Enter or Space on a focused button (a keyboard reaching the bar): one press.
     button.addEventListener('click', function (event) {
-        if (event.detail === 0 && running) {
+        if (event.detail === 0 && running && answers(button)) {
             Module._web_key_event(Number(button.dataset.key), 1);
             Module._web_key_event(Number(button.dataset.key), 0);
         }
     });
 }
 
-// The game tells which of the aids' buttons answer now: take back and hint
-// with the aids on, redo when there is a move to redo.
+// The game tells which of the aids' buttons answer now: their row with the
+// aids on, redo in it greyed until there is a move to redo. The row comes
+// above the others, and redo keeps its place greyed, so that no button
+// moves under a finger when another comes or goes.
 Module.aidButtons = function (aids, redo) {
-    document.getElementById('take-back').hidden = !aids;
-    document.getElementById('hint').hidden = !aids;
-    document.getElementById('redo').hidden = !(aids && redo);
     document.getElementById('aids-row').hidden = !aids;
+    document.getElementById('redo').setAttribute('aria-disabled', aids && redo ? 'false' : 'true');
 };
 
 // ---- Pointer -----------------------------------------------------------------

@@ -70,10 +70,15 @@ EM_JS(void, web_news, (void), {
         Module.endRest();
 });
 
+static int pointer_waits(void);
+
 /* The rest a waiting program takes between polls: it polls again at once
- * when the page has news for it, and the browser runs meanwhile. */
+ * when the page has news for it, and the browser runs meanwhile. A pointer
+ * change that waits for the next poll is news already. */
 void web_rest(Uint32 ms)
 {
+    if (pointer_waits())
+        return;
     page_rest((int)ms);
     hold_while_stopped();
     turn_ms = SDL_GetTicks();
@@ -102,14 +107,31 @@ void SDL_SYS_StopTimer(void)
 
 /* ---- Events from the page ----------------------------------------------------- */
 
+/* The pointer reaches the game as its polls would have found it, had they
+ * run while the browser held the program back (a sleep, a busy turn): each
+ * contact is read by a poll before its release, and each release by two
+ * polls before the next contact, the one that reports the release and one
+ * that finds the pointer idle, as the game's gestures start only from idle
+ * (a contact seen by the poll right after a release would join the gesture
+ * that release ended, and a tap during the menu's message would be lost). */
+enum { LIFTED_POLLS = 2 };
 static int contact_seen = 1;      /* a poll has read the pointer's contact */
 static int release_pending = 0;   /* a release that waits until one has */
+static int lifted_polls = LIFTED_POLLS;   /* polls that read it up since it was down, up to that */
+static int press_pending = 0;     /* a contact that waits until LIFTED_POLLS have */
 
-static void release_pointer(void)
+static int pointer_held(void)
+{
+    return (SDL_GetMouseState(NULL, NULL) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+}
+
+static void change_pointer(Uint8 state)
 {
     int x, y;
     SDL_GetMouseState(&x, &y);
-    SDL_PrivateMouseButton(SDL_RELEASED, SDL_BUTTON_LEFT, (Sint16)x, (Sint16)y);
+    if (state == SDL_PRESSED)
+        contact_seen = 0;
+    SDL_PrivateMouseButton(state, SDL_BUTTON_LEFT, (Sint16)x, (Sint16)y);
 }
 
 /* The dummy driver's pump, called by every SDL_PollEvent: the page's events
@@ -121,11 +143,28 @@ void DUMMY_PumpEvents(SDL_VideoDevice* device)
     (void)device;
     if (SDL_GetTicks() - turn_ms >= TURN_GAP_MS)
         SDL_Delay(0);
-    if (release_pending && contact_seen) {
+    if (press_pending) {
+        if (lifted_polls >= LIFTED_POLLS) {
+            press_pending = 0;
+            change_pointer(SDL_PRESSED);
+        }
+    } else if (release_pending && contact_seen) {
         release_pending = 0;
-        release_pointer();
+        change_pointer(SDL_RELEASED);
     }
-    contact_seen = 1;   /* this poll reads the state next */
+    /* This poll reads the state next. */
+    contact_seen = 1;
+    if (pointer_held())
+        lifted_polls = 0;
+    else if (lifted_polls < LIFTED_POLLS)
+        ++lifted_polls;
+}
+
+/* A change of the pointer that the next polls hand over, at the latest the
+ * third from now. */
+static int pointer_waits(void)
+{
+    return press_pending || release_pending;
 }
 
 void DUMMY_InitOSKeymap(SDL_VideoDevice* device)
@@ -147,17 +186,18 @@ EMSCRIPTEN_KEEPALIVE void web_key_event(int sym, int down)
 }
 
 /* The pointer (mouse, pen or finger) at game pixel (x, y), in contact or not:
- * the position first, then the left button when the contact changes. A
- * contact lasts until a poll has seen it: the browser may hold the program's
- * turns back while a finger is down (it puts the touch first), and a tap
- * whose release came before any poll would be lost. The pointer moving with
- * no contact is no news for the game: it does not end a rest. */
+ * the position first, then the left button when the contact changes, at
+ * once or, while a poll has still to see the pointer as it was, at the poll
+ * that may (above): the browser may hold the program's turns back while a
+ * finger is down (it puts the touch first), or a whole tap may come while
+ * the program sleeps. The pointer moving with no contact is no news for the
+ * game: it does not end a rest. */
 EMSCRIPTEN_KEEPALIVE void web_pointer_event(int x, int y, int down)
 {
     int held;
     if (!SDL_GetVideoSurface())
         return;
-    held = (SDL_GetMouseState(NULL, NULL) & SDL_BUTTON(SDL_BUTTON_LEFT)) != 0;
+    held = pointer_held() || press_pending;   /* in contact, as the game will see it */
     if (down || held)
         web_news();
     if (release_pending && down) {
@@ -168,11 +208,13 @@ EMSCRIPTEN_KEEPALIVE void web_pointer_event(int x, int y, int down)
     if (!release_pending)
         SDL_PrivateMouseMotion(0, 0, (Sint16)x, (Sint16)y);
     if (down && !held) {
-        contact_seen = 0;
-        SDL_PrivateMouseButton(SDL_PRESSED, SDL_BUTTON_LEFT, (Sint16)x, (Sint16)y);
+        if (lifted_polls >= LIFTED_POLLS)
+            change_pointer(SDL_PRESSED);
+        else
+            press_pending = 1;
     } else if (!down && held) {
-        if (contact_seen)
-            release_pointer();
+        if (contact_seen && !press_pending)
+            change_pointer(SDL_RELEASED);
         else
             release_pending = 1;
     }
@@ -185,7 +227,7 @@ EMSCRIPTEN_KEEPALIVE void web_focus_event(int gained)
     if (!SDL_GetVideoSurface())
         return;
     if (!gained)
-        release_pending = 0;
+        release_pending = press_pending = 0;
     SDL_PrivateAppActive(gained ? 1 : 0, SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS | SDL_APPACTIVE);
     web_news();
 }

@@ -278,20 +278,21 @@ async function press(page, key) {
     await page.keyboard.press(key, {delay: 30});
 }
 
-// Some screens show before the game waits for every button to be let go
-// (after a move, the question of Exit), and a press that comes meanwhile is
-// only waited out, showing nothing: the press again until a new frame shows
-// or the program ends.
-async function pushUntilSomethingShows(page, push) {
-    for (let tries = 0; tries < 10; ++tries) {
-        const before = await frameCount(page);
-        await push();
-        if (await waitForNewFrame(page, before, 1000))
-            return;
-    }
+// Until the game waits for input: it rests between polls that find
+// nothing (the web root sets Module.endRest for the length of a rest), so
+// it has read every press and release before. Some screens show before the
+// game waits for every button to be let go (after a move, the question of
+// Exit), and a press that came meanwhile would only be waited out.
+async function gameWaits(page, what) {
+    const ok = await page.waitForFunction(function () {
+        return Boolean(Module.endRest) || !document.getElementById('ended').hidden;
+    }, {polling: 20, timeout: WAIT_MS}).then(function () { return true; }, function () { return false; });
+    if (!ok)
+        check(false, what + ': the game waits for input');
 }
-function pressUntilSomethingShows(page, key) {
-    return pushUntilSomethingShows(page, function () { return press(page, key); });
+async function pressWhenWaiting(page, key, what) {
+    await gameWaits(page, what);
+    await press(page, key);
 }
 
 // The CSS position of game pixel (x, y) on the canvas.
@@ -332,8 +333,9 @@ async function tapButton(page, id) {
     });
     await tapAt(page, p, page.fingers !== false);
 }
-function tapButtonUntilSomethingShows(page, id) {
-    return pushUntilSomethingShows(page, function () { return tapButton(page, id); });
+async function tapButtonWhenWaiting(page, id, what) {
+    await gameWaits(page, what);
+    await tapButton(page, id);
 }
 
 async function textOf(page, selector) {
@@ -449,13 +451,27 @@ async function play(session, url) {
         note('the computer replied with column ' + reply.slice(6));
 
     // 3. The menu by finger: "Level" steps from 1 to 10, "Save config" saves
-    //    it into the browser's storage.
-    await pressUntilSomethingShows(page, 'Escape');
+    //    it into the browser's storage. The menu reads no input while it
+    //    shows its message, and a tap meanwhile acts once it has gone:
+    //    "Save config" tapped again saves again.
+    await pressWhenWaiting(page, 'Escape', 'the computer\'s turn');
     await waitForScreen(page, 'menu', 'Escape in the game');
     await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'menu-level', 'a finger on "Level"');
     await tapMenuItem(page, 'Save config');
     await waitForScreen(page, 'menu-saving', 'a finger on "Save config"');
+    const duringMessage = await frameCount(page);
+    await tapMenuItem(page, 'Save config');
+    if (await frameCount(page) !== duringMessage)
+        note('"Save config" tapped again only after its message had gone');
+    const savedAgain = await page.waitForFunction(function (from) {
+        return window.probe.framesSince(from, ['menu-saving', 'menu-saved']).join() ===
+            'menu-saved,menu-saving,menu-saved';
+    }, {polling: 20, timeout: WAIT_MS}, duringMessage).then(function () { return true; }, function () { return false; });
+    check(savedAgain, 'a finger on "Save config" during its message: it saves again once the message has gone (' +
+        (await page.evaluate(function (from) {
+            return window.probe.framesSince(from, ['menu-saving', 'menu-saved']).join();
+        }, duringMessage)) + ')');
     await waitForScreen(page, 'menu-saved', 'the message gone');
     await waitForText(page, '#kept-list', 'mancala.cfg', 'the settings saved');
 
@@ -497,7 +513,7 @@ async function play(session, url) {
     await waitForScreen(page, 'menu-shot', 'Escape after the screenshot');
     await tapMenuItem(page, 'Exit');
     await waitForScreen(page, 'menu-exit', 'a finger on "Exit"');
-    await pressUntilSomethingShows(page, 'KeyX');
+    await pressWhenWaiting(page, 'KeyX', 'the question of Exit');
     await waitForText(page, '#status', 'The game has ended.', 'X to confirm');
     check(await shown(page, '#again'), 'the page offers to start again');
     await saveView(page, 'desktop-ended');
@@ -606,15 +622,16 @@ async function measureIdle(page, meter, state, ms) {
         await saveView(page, 'idle-' + state.replace(/[^a-zA-Z]+/g, '-'));
 }
 // The mouse button held down at game pixel (x, y) while the state is
-// measured, then let go (held that long, it is no tap).
+// measured, once the game waits with it held, then let go (held that long,
+// it is no tap).
 async function measureHeld(page, meter, x, y, state) {
     const p = await gamePoint(page, x, y);
     await page.mouse.move(p.x, p.y);
     await page.mouse.down();
-    await sleep(300);
+    await gameWaits(page, 'waiting: ' + state);
     await measureIdle(page, meter, state);
     await page.mouse.up();
-    await sleep(300);
+    await gameWaits(page, 'waiting: ' + state + ', let go');
 }
 
 // The splash, the menu, the board (Human vs CPU, the human to move), the
@@ -676,7 +693,8 @@ async function idle(session, url) {
     await page.bringToFront();
     await front.close();
 
-    await pressUntilSomethingShows(page, 'Escape');
+    await pressWhenWaiting(page, 'Escape', 'waiting: the reply');
+    await waitForScreen(page, 'menu', 'waiting: Escape in the game');
     const help = menuItem('Help');
     await mouseTap(page, (help.x1 + help.x2) >> 1, (help.y1 + help.y2) >> 1);
     await waitForScreen(page, 'help', 'waiting: the help');
@@ -684,14 +702,14 @@ async function idle(session, url) {
     await measureHeld(page, meter, 160, 120, 'help, held');
     // The menu (on "Help"): up to "Game mode", Left makes it "CPU vs CPU",
     // then down to "Resign game", which ends the game at once.
-    await pressUntilSomethingShows(page, 'Escape');
+    await pressWhenWaiting(page, 'Escape', 'waiting: the help');
     for (let i = menuItem('Help').index; i > menuItem('Game mode').index; --i)
         await press(page, 'ArrowUp');
     await press(page, 'ArrowLeft');
     for (let i = menuItem('Game mode').index; i < menuItem('Resign game').index; ++i)
         await press(page, 'ArrowDown');
-    await pressUntilSomethingShows(page, 'KeyB');
-    await sleep(500);
+    await pressWhenWaiting(page, 'KeyB', 'waiting: the menu on "Resign game"');
+    await gameWaits(page, 'waiting: the game resigned');
     await measureIdle(page, meter, 'CPU vs CPU, game over');
     await measureHeld(page, meter, 160, 120, 'CPU vs CPU, game over, held');
     await noProblems(page, 'waiting');
@@ -702,8 +720,9 @@ async function idle(session, url) {
 
 // ---- A phone, by touch alone ---------------------------------------------------
 // A whole session in a fresh browser profile: the splash, the menu, the aids
-// turned on, the board, a tapped move and the reply, the menu again by the
-// Menu button, take back and hint, the help opened and left, a change
+// turned on, off and on again, the board, a tapped move and the reply, take
+// back, redo and hint, with every button of the touch bar staying where it
+// is, the menu again by the Menu button, the help opened and left, a change
 // dropped with Back, Exit confirmed with OK. Chromium shows the touch bar of
 // its own (a coarse pointer, or the first touch); Firefox is told to with
 // ?touch=1, and is tapped with the mouse when it takes no fingers from the test.
@@ -749,6 +768,53 @@ async function checkTouchBar(page, phone) {
         (faults.length ? ' (' + faults.join('; ') + ')' : ''));
 }
 
+// Where each button the touch bar shows lies, and the canvas, by id.
+function barLayout(page) {
+    return page.evaluate(function () {
+        const boxes = {};
+        for (const e of document.querySelectorAll('#touch-bar button, #screen')) {
+            if (e.getClientRects().length === 0)
+                continue;
+            const r = e.getBoundingClientRect();
+            boxes[e.id] = [r.left, r.top, r.width, r.height].join(' ');
+        }
+        return boxes;
+    });
+}
+// Every box of `was` where it was; `gone` lists the buttons hidden now.
+async function staysPut(page, was, gone, what) {
+    const now = await barLayout(page);
+    const moved = Object.keys(was).filter(function (id) { return !gone.includes(id) && now[id] !== was[id]; });
+    const shown = gone.filter(function (id) { return id in now; });
+    check(moved.length === 0 && shown.length === 0, what + ': ' +
+        Object.keys(was).filter(function (id) { return !gone.includes(id); }).join(', ') + ' where they were' +
+        (gone.length ? ', no ' + gone.join(', ') : '') +
+        (moved.length ? ' (moved: ' + moved.map(function (id) {
+            return id + ' from ' + was[id] + ' to ' + (now[id] || 'nowhere');
+        }).join('; ') + ')' : '') + (shown.length ? ' (shown: ' + shown.join(', ') + ')' : ''));
+}
+// Until the bar shows the aids' row (aids) or not, and Redo answering
+// (redo) or greyed: the game tells the page after the frame it goes with.
+async function waitForBar(page, aids, redo, what) {
+    const ok = await page.waitForFunction(function (a, r) {
+        const row = document.getElementById('aids-row').getClientRects().length > 0;
+        return row === a && (!a || (document.getElementById('redo').getAttribute('aria-disabled') === 'false') === r);
+    }, {polling: 20, timeout: WAIT_MS}, aids, redo).then(function () { return true; }, function () { return false; });
+    check(ok, what + ': the touch bar ' + (aids ? 'with the aids\' buttons, Redo ' + (redo ? 'answering' : 'greyed')
+        : 'without the aids\' buttons'));
+}
+const AIDS_BUTTONS = ['take-back', 'hint', 'redo'];
+
+// "Player aids" tapped in the menu and "Back to game": the board shown, and
+// the bar as the aids' setting has it.
+async function tapAidsThenBack(page, menu, board, aids, what) {
+    await tapMenuItem(page, 'Player aids');
+    await waitForScreen(page, menu, what + ': a tap on "Player aids"');
+    await tapMenuItem(page, 'Back to game');
+    await waitForScreen(page, board, what + ': a tap on "Back to game"');
+    await waitForBar(page, aids, false, what);
+}
+
 async function phoneSession(session, url, phone) {
     const context = await session.browser.createBrowserContext();
     const chromium = session.name === 'chromium';
@@ -765,6 +831,7 @@ async function phoneSession(session, url, phone) {
         what + ': the touch bar and its legend');
     check(!(await shown(page, '#take-back')) && !(await shown(page, '#hint')) && !(await shown(page, '#redo')),
         what + ': no aids\' buttons with the aids off');
+    const aidsOff = await barLayout(page);
     if (session.fingers === undefined) {
         session.fingers = await page.evaluate(function () { return window.touchesSeen > 0; });
         page.fingers = session.fingers;
@@ -772,51 +839,55 @@ async function phoneSession(session, url, phone) {
     }
     await tapButton(page, 'ok-button');
     await waitForScreen(page, 'menu', what + ': OK on the splash');
-    await tapMenuItem(page, 'Player aids');
-    await waitForScreen(page, 'aids-menu', what + ': a tap on "Player aids"');
-    await tapMenuItem(page, 'Back to game');
-    await waitForScreen(page, 'aids-board', what + ': a tap on "Back to game"');
-    await page.waitForFunction(function () {
-        return document.getElementById('take-back').getClientRects().length > 0 &&
-            document.getElementById('hint').getClientRects().length > 0;
-    }, {polling: 20, timeout: WAIT_MS}).catch(function () {});
-    check(await shown(page, '#take-back') && await shown(page, '#hint') && !(await shown(page, '#redo')),
-        what + ': Take back and Hint shown with the aids on, no Redo');
+
+    // The aids on: their row comes, greyed Redo and all, and leaves the
+    // other buttons where they were; off and on again, nothing moves.
+    await tapAidsThenBack(page, 'aids-menu', 'aids-board', true, what + ': the aids on');
+    check(await shown(page, '#take-back') && await shown(page, '#hint') && await shown(page, '#redo'),
+        what + ': Take back, Hint and Redo shown with the aids on');
     await checkTouchBar(page, phone);
     await saveView(page, 'phone-' + phone.name + '-touch');
+    await staysPut(page, {'menu-button': aidsOff['menu-button'], 'back-button': aidsOff['back-button'],
+                          'ok-button': aidsOff['ok-button']}, [], what + ': the aids on');
+    const aidsOn = await barLayout(page);
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'aids-menu-back', what + ': the Menu button before a move');
+    await tapAidsThenBack(page, 'aids-off-menu', 'board', false, what + ': the aids off again');
+    await staysPut(page, aidsOff, AIDS_BUTTONS, what + ': the aids off again');
+    await saveView(page, 'phone-' + phone.name + '-aids-off');
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'menu', what + ': the Menu button with the aids off');
+    await tapAidsThenBack(page, 'aids-menu', 'aids-board', true, what + ': the aids on again');
+    await staysPut(page, aidsOn, [], what + ': the aids on again');
 
+    // A move and the reply; Take back makes Redo answer, Redo puts back the
+    // move with the reply and greys itself; taken back again for what
+    // follows. Nothing on the bar nor the canvas moves meanwhile.
     await fingerTap(page, 10 + 3 * 50 + 25, 106 + 25);
     await waitForScreen(page, 'aids-tapped', what + ': a tap on South\'s fourth pit');
     await waitForScreen(page, referencesStarting('aids-reply-'), what + ': the computer\'s reply');
-    await tapButtonUntilSomethingShows(page, 'take-back');
+    await tapButtonWhenWaiting(page, 'take-back', what + ': the reply');
     await waitForScreen(page, 'aids-taken-back', what + ': Take back');
-    // Redo shows once there is a move to redo, and puts back the move with
-    // the computer's reply; taken back again for what follows.
-    await page.waitForFunction(function () {
-        return document.getElementById('redo').getClientRects().length > 0;
-    }, {polling: 20, timeout: WAIT_MS}).catch(function () {});
-    check(await shown(page, '#redo'), what + ': Redo shown after a take back');
+    await waitForBar(page, true, true, what + ': Take back');
+    await staysPut(page, aidsOn, [], what + ': Take back');
+    await saveView(page, 'phone-' + phone.name + '-redo');
     const reply = await page.evaluate(function (n) { return window.probe.canvasMatches(n); },
         referencesStarting('aids-reply-'));
-    await tapButtonUntilSomethingShows(page, 'redo');
+    await tapButtonWhenWaiting(page, 'redo', what + ': Take back');
     await waitForScreen(page, referencesStarting('aids-reply-'), what + ': Redo');
     check(reply === null, what + ': the reply was not on screen before Redo');
-    await tapButtonUntilSomethingShows(page, 'take-back');
+    await waitForBar(page, true, false, what + ': Redo');
+    await staysPut(page, aidsOn, [], what + ': Redo');
+    await tapButtonWhenWaiting(page, 'take-back', what + ': Redo');
     await waitForScreen(page, 'aids-taken-back', what + ': Take back after Redo');
+    await waitForBar(page, true, true, what + ': Take back after Redo');
     await waitForText(page, '#kept-list', 'mancala.game', what + ': the game kept');
-    // The hint is the search's, with its random tie-break: press again until
-    // the cursor goes to another column it may choose.
-    const hints = referencesStarting('aids-hint-');
-    let hinted = null;
-    for (let tries = 0; tries < 10 && !hinted; ++tries) {
-        await tapButton(page, 'hint');
-        hinted = await page.waitForFunction(function (n) { return window.probe.canvasMatches(n); },
-            {polling: 20, timeout: 1500}, hints).then(function (h) { return h.jsonValue(); }, function () { return null; });
-    }
-    check(hinted !== null, what + ': Hint moves the cursor to a column the search may choose' +
-        (hinted ? ' (' + hinted.name + ')' : ''));
+    // The hint: the cursor on the column of the search's first best move.
+    await tapButtonWhenWaiting(page, 'hint', what + ': Take back after Redo');
+    await waitForScreen(page, 'aids-hint', what + ': Hint');
+    await staysPut(page, aidsOn, [], what + ': Hint');
 
-    await tapButton(page, 'menu-button');
+    await tapButtonWhenWaiting(page, 'menu-button', what + ': Hint');
     await waitForScreen(page, 'aids-menu-back', what + ': the Menu button in the game');
     await tapMenuItem(page, 'Help');
     await waitForScreen(page, 'help', what + ': a tap on "Help"');
@@ -825,12 +896,12 @@ async function phoneSession(session, url, phone) {
     await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'aids-menu-level10', what + ': a tap on "Level"');
     await tapButton(page, 'back-button');
-    await waitForScreen(page, hints, what + ': Back to the game');
+    await waitForScreen(page, 'aids-hint', what + ': Back to the game');
     await tapButton(page, 'menu-button');
     await waitForScreen(page, 'aids-menu-level1', what + ': the level as it was after Back');
     await tapMenuItem(page, 'Exit');
     await waitForScreen(page, 'aids-menu-exit', what + ': a tap on "Exit"');
-    await tapButtonUntilSomethingShows(page, 'ok-button');
+    await tapButtonWhenWaiting(page, 'ok-button', what + ': the question of Exit');
     await waitForText(page, '#status', 'The game has ended.', what + ': OK to confirm');
     check(await shown(page, '#again'), what + ': the page offers to start again');
 
@@ -839,10 +910,10 @@ async function phoneSession(session, url, phone) {
     await changeStorage(page, [{key: '/saved/mancala.cfg', text: 'mancala_player_aids=1\n'}]);
     await load(page, function () { return page.reload(); });
     await waitForScreen(page, 'splash', what + ': the splash after a reload');
-    await tapButtonUntilSomethingShows(page, 'ok-button');
+    await tapButton(page, 'ok-button');
     await waitForScreen(page, 'aids-menu-back', what + ': the menu after a reload');
     await tapMenuItem(page, 'Back to game');
-    await waitForScreen(page, hinted ? hinted.name : hints, what + ': the game resumed after a reload');
+    await waitForScreen(page, 'aids-hint', what + ': the game resumed after a reload');
     await noProblems(page, what);
     await context.close();
 }

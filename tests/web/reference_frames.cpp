@@ -2,7 +2,8 @@
 // canvas against: the splash, the menu in the states the test brings it to,
 // and the board before and after a tapped move and each reply the computer
 // may choose; the same again with the player aids on, as a phone's touch
-// session brings them (take back, the hints the search may give, the help);
+// session brings them (the aids turned off and on, take back, the hint, the
+// help);
 // and the menu's items with their touch boxes, one a line of
 // menu.txt ("x1 y1 x2 y2 label", the bounds included). Each is written as NAME.rgb565, the 320x240 screen's 16-bit
 // pixels in little-endian order, and its name goes on a line of index.txt,
@@ -19,7 +20,6 @@
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <unistd.h>
 
@@ -163,12 +163,15 @@ int main(int argc, char** argv)
     write_menu("menu-read-level", MENU_BACK, LEVEL_MAX, nullptr, colour::BLACK);
 
     // A phone's touch session in a fresh browser: "Player aids" tapped on,
-    // "Back to game", a pit tapped, the reply; Take back, then Hint until the
-    // cursor moves to another column the search may choose; the menu again,
-    // the help and back; "Level" stepped and dropped with Back; Exit.
+    // "Back to game", a pit tapped, the reply; Take back, then Hint; the menu
+    // again, the help and back; "Level" stepped and dropped with Back; Exit.
     set_defaults();
     player_aids = 1;
     write_menu("aids-menu", MENU_PLAYER_AIDS, game.level, nullptr, colour::BLACK);
+    // ... and tapped off again, and on, before the first move.
+    player_aids = 0;
+    write_menu("aids-off-menu", MENU_PLAYER_AIDS, game.level, nullptr, colour::BLACK);
+    player_aids = 1;
     draw_game();
     write_frame("aids-board", true);
     if (!touch_select_pit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25))
@@ -181,17 +184,16 @@ int main(int argc, char** argv)
     take_back_turn(SOUTH);
     draw_game();
     write_frame("aids-taken-back", true);
-    std::set<int> hints;
-    for (int i = 0; i < 200; ++i)
-        hints.insert(computer_column());
-    const int cursor = game.cursor[SOUTH];
-    for (int c : hints) {
-        if (c == cursor)
-            continue;
-        game.cursor[SOUTH] = c;
-        draw_game();
-        write_frame("aids-hint-" + std::to_string(c), true);
+    // The hint: the cursor on the exact model's first best column.
+    const int hint = hint_column();
+    if (hint == game.cursor[SOUTH]) {
+        fprintf(stderr, "web_reference_frames: the hint leaves the cursor on column %d, where no frame shows it\n",
+                hint);
+        return 1;
     }
+    game.cursor[SOUTH] = hint;
+    draw_game();
+    write_frame("aids-hint", true);
     write_menu("aids-menu-back", MENU_BACK, game.level, nullptr, colour::BLACK);
     read_help_file();
     draw_help();
