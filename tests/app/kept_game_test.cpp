@@ -98,6 +98,7 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
     struct Case {
         const char* what;
         int rules, moves, back;
+        int level = 3;
     } cases[] = {
         {"a new Awari game", RULES_AWARI, 0, 0},
         {"Awari after a few moves", RULES_AWARI, 7, 0},
@@ -105,12 +106,14 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         {"Oware, its repetitions kept", RULES_OWARE, 30, 2},
         {"a finished Kalah game", RULES_KALAH, 500, 0},
         {"a finished Awari game", RULES_AWARI, 500, 0},
+        {"Oware against Max", RULES_OWARE, 20, 0, LEVEL_MAX},
         {"everything taken back", RULES_MANCALA, 6, 6},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         play(c.rules, c.moves, c.back, seed++);
+        game.level = c.level;
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
         ASSERT_EQ(keep_game(), 0);
@@ -267,7 +270,7 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
         {"a missing key", with(good, "mancala_pits", nullptr), "no mancala_pits"},
         {"a line without =", good + "mancala_level\n", "without '='"},
         {"the last line cut short", good.substr(0, good.size() - 1), "cut short"},
-        {"a level outside its range", with(good, "mancala_level", "13"), "outside its range"},
+        {"a level outside its range", with(good, "mancala_level", "14"), "outside its range"},
         {"a mode outside its range", with(good, "mancala_game_mode", "3"), "outside its range"},
         {"too few stones", with(good, "mancala_init_stones", "3"), "outside its range"},
         {"a computer's side no game has", with(good, "mancala_cpu_side", "2"), "side for the computer"},
