@@ -148,7 +148,7 @@ int* run_search(int side, int depth);
 // ---- Max: the exact model searched deeper and deeper ---------------------------------
 // The plays one Max search may make: its slowest search on the Wiz fits in
 // the computer's pause (docs/performance.md).
-constexpr int32_t MAX_PLAYS = 700000;
+constexpr int32_t MAX_PLAYS = 600000;
 // From frame 0 (setup_exact_board): the exact model searched at depth 1, 2,
 // 3 ... (at most SEARCH_DEPTH_MAX) until play_budget plays are made or
 // every line of a depth reaches the game's end, with a table of positions
@@ -163,7 +163,8 @@ int* max_best_move(int32_t play_budget);
 // the plain full-width search of that depth.
 int max_value(int depth);
 // What the last max_best_move did: the deepest depth it finished (0 for
-// the only move), the plays it made, the value it found for its move.
+// the only move), the plays it made, the value it found for its move (for
+// max_value: the depth, its plays and the value).
 struct MaxReport {
     int depth;
     int32_t plays;

@@ -312,6 +312,7 @@ int max_value(int depth)
         depth_cut = false;
         value = node_value(d, SEARCH_VALUE_MIN, SEARCH_VALUE_MAX);
     }
+    max_report = MaxReport{depth, plays, value};
     return value;
 }
 
