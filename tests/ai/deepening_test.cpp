@@ -103,6 +103,18 @@ int pruned_value(int depth)
     return best;
 }
 
+// A game of the trial's rule set, 3 to 8 stones a pit, played at random for
+// fewer than most_moves moves; 0 when it has ended.
+int random_game(std::mt19937& random, int trial, int most_moves)
+{
+    game = GameContext{};
+    game.game_rules = trial % 4;
+    game.init_stones = 3 + static_cast<int>(random() % 6);
+    new_game();
+    play_randomly(random, static_cast<int>(random() % most_moves));
+    return !no_legal_move();
+}
+
 // Random legal moves of the game that capture nothing, while there are any.
 void play_quietly(std::mt19937& random, int moves)
 {
@@ -170,12 +182,7 @@ TEST(MaxSearch, GivesThePlainSearchsValueAtEveryDepth)
     std::mt19937 random(13);
     int cases = 0, deep_cases = 0;
     for (int trial = 0; trial < 400 && !HasFailure(); trial++) {
-        game = GameContext{};
-        game.game_rules = trial % 4;
-        game.init_stones = 3 + static_cast<int>(random() % 6);
-        new_game();
-        play_randomly(random, static_cast<int>(random() % 90));
-        if (no_legal_move())
+        if (!random_game(random, trial, 90))
             continue;
         const int compared = compare_at_rising_depths(
             "trial " + std::to_string(trial) + ", rules " + std::to_string(game.game_rules), 400000);
@@ -238,12 +245,7 @@ TEST(MaxSearch, ChoosesABestMoveOfItsDeepestDepthTheSameEveryTime)
     std::mt19937 random(5);
     int cases = 0, unfinished_choices = 0;
     for (int trial = 0; trial < 160 && !HasFailure(); trial++) {
-        game = GameContext{};
-        game.game_rules = trial % 4;
-        game.init_stones = 3 + static_cast<int>(random() % 6);
-        new_game();
-        play_randomly(random, static_cast<int>(random() % 60));
-        if (no_legal_move())
+        if (!random_game(random, trial, 60))
             continue;
         const std::string where = "trial " + std::to_string(trial) + ", rules " + std::to_string(game.game_rules);
         const int32_t budget = trial % 2 ? 3000 : 20000;

@@ -96,9 +96,10 @@ constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 300;
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 400;
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 480;
 // Max, counted by tools/bench/wiz-search on the Wiz build (clang), its
-// table's probes included: 642 a play from the Oware 4-stone start, the most
-// found among the slowest searches (docs/performance.md), rounded up.
-constexpr double ARM_INSTRUCTIONS_PER_PLAY_MAX = 660;
+// table's probes included: 500 (Awari 3 stones) to 695 (an Oware mid-game
+// of 89 stones) a play among its slowest searches (docs/performance.md),
+// the most rounded up.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_MAX = 700;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
