@@ -28,7 +28,7 @@ struct alignas(4) SearchFrame {
     int8_t store[2];    // stones captured or swept during the searched line
 };
 
-constexpr int SEARCH_FRAMES = 21;        // frames 0..20: depths 1..20
+constexpr int SEARCH_FRAMES = 41;        // frames 0..40: depths 1..40
 constexpr int SEARCH_DEPTH_MAX = SEARCH_FRAMES - 1;
 constexpr int SEARCH_STONES_MAX = 127;   // the most stones an 8-bit count holds
 
@@ -145,6 +145,51 @@ int* exact_first_best_move(int side, int depth);
 // The game's search: the model of the current rule set, pruned.
 int* run_search(int side, int depth);
 
+// ---- Max: the exact model searched deeper and deeper ---------------------------------
+// The plays one Max search may make: its slowest search on the Wiz fits in
+// the computer's pause (docs/performance.md).
+constexpr int32_t MAX_PLAYS = 600000;
+// From frame 0 (setup_exact_board): the exact model searched at depth 1, 2,
+// 3 ... (at most SEARCH_DEPTH_MAX) until play_budget plays are made or
+// every line of a depth reaches the game's end, with a table of positions
+// already searched (its best move tried first) and the killer and history
+// replies. The move chosen is the first best of the deepest depth searched,
+// or of the unfinished one when a move there has proven better; the only
+// move at once. No rand() is drawn, so a position and a budget give the same
+// move on every machine. Null when the side to move has no move.
+int* max_best_move(int32_t play_budget);
+// The value of frame 0 for the side to move, searched exactly depth moves
+// deep by the same search with its table, without a budget: the value of
+// the plain full-width search of that depth.
+int max_value(int depth);
+// What the last max_best_move did: the deepest depth it finished (0 for
+// the only move), the plays it made, the value it found for its move (for
+// max_value: the depth, its plays and the value).
+struct MaxReport {
+    int depth;
+    int32_t plays;
+    int value;
+};
+extern MaxReport max_report;
+// The search's parts, each on by default; the benchmark turns them off one
+// at a time to measure what each earns. table_depth is the least depth
+// below a position for the table to be read and written there.
+struct MaxTuning {
+    bool table = true;
+    int table_depth = 1;
+    bool trial_order = true;
+    bool killers = true;
+    bool history = true;
+};
+extern MaxTuning max_tuning;
+// A probe the search asks at every position it searches below the root,
+// before its table: 1 (and the value for the side to move) when it knows the
+// position's value whatever the depth (as an endgame table would), 0
+// otherwise. None by default. Under Oware the value it gives must not depend
+// on the positions that came before.
+using PositionProbe = int (*)(const Board& board, int* value);
+void set_position_probe(PositionProbe probe);
+
 // ---- The computer's turn ------------------------------------------------------------
 // 1 when the game's rule set and level play the exact model: every level of
 // Oware and Kalah, and Awari and Mancala above LEVEL_FIRST_MODEL_MAX.
@@ -158,7 +203,9 @@ int computer_column();
 // model (0), which plays Oware as Awari and Kalah as Mancala. For the match
 // tool, which pits the two against each other at any level.
 int model_column(int exact, int level);
-// The hint: the first best column for the side to move, the exact model
-// searched LEVEL_MAX deep, without drawing rand().
+// Max's column for the side to move on a budget of plays, for the match tool.
+int max_model_column(int32_t play_budget);
+// The hint: the column Max chooses for the side to move (which draws no
+// rand()).
 int hint_column();
 int computer_turn();

@@ -18,14 +18,26 @@ int uses_exact_model(int rules, int level)
 
 namespace {
 
-// The exact model's choice for the side to move, as a screen column.
-int exact_column(int depth, bool first_best)
+// An exact model's pit as the side to move's screen column.
+int exact_pit_column(const int* move)
 {
-    setup_exact_board();
-    const int* move = first_best ? exact_first_best_move(game.to_move, depth) : exact_best_move(game.to_move, depth);
     if (!move)
         return 0;   // no legal pit; computer_turn never asks then
     return game.to_move == SOUTH ? *move : facing_pit(*move);
+}
+
+// The exact model's choice for the side to move, as a screen column.
+int exact_column(int depth)
+{
+    setup_exact_board();
+    return exact_pit_column(exact_best_move(game.to_move, depth));
+}
+
+// Max's choice for the side to move, as a screen column.
+int max_column(int32_t play_budget)
+{
+    setup_exact_board();
+    return exact_pit_column(max_best_move(play_budget));
 }
 
 // The first model's move as a screen column: its pits count from each
@@ -71,8 +83,10 @@ int choose_column()
                 return c;
         return 0;
     }
+    if (level == LEVEL_MAX)
+        return max_column(MAX_PLAYS);
     if (uses_exact_model(game.game_rules, level))
-        return exact_column(level, false);
+        return exact_column(level);
     setup_search_board();
     return first_model_column(run_search(game.to_move, level));
 }
@@ -85,7 +99,7 @@ int computer_column()
 int model_column(int exact, int level)
 {
     if (exact)
-        return next_legal_column(exact_column(level, false));
+        return next_legal_column(exact_column(level));
     const int rules = game.game_rules == RULES_OWARE   ? RULES_AWARI
                       : game.game_rules == RULES_KALAH ? RULES_MANCALA
                                                        : game.game_rules;
@@ -93,11 +107,16 @@ int model_column(int exact, int level)
     return next_legal_column(first_model_column(search_model_best_move(rules, game.to_move, level)));
 }
 
+int max_model_column(int32_t play_budget)
+{
+    return next_legal_column(max_column(play_budget));
+}
+
 int hint_column()
 {
     if (!search_board_fits())
         return computer_column();
-    return exact_column(LEVEL_MAX, true);
+    return max_column(MAX_PLAYS);
 }
 
 // 0 at once when there is nothing to play; otherwise searches, pauses for

@@ -72,7 +72,12 @@ void value_text(int item, char* text, size_t size)
     case MENU_GAME_MODE: snprintf(text, size, "%s", game_mode_name(menu_game_mode)); break;
     case MENU_GAME_RULES: snprintf(text, size, "%s", game_rules_name(menu_game_rules)); break;
     case MENU_INIT_STONES: snprintf(text, size, "%d", menu_init_stones); break;
-    case MENU_LEVEL: snprintf(text, size, "%d", menu_level); break;
+    case MENU_LEVEL:
+        if (menu_level == LEVEL_MAX)
+            snprintf(text, size, "Max");
+        else
+            snprintf(text, size, "%d", menu_level);
+        break;
     case MENU_PLAYER_AIDS: snprintf(text, size, "%s", menu_player_aids ? "On" : "Off"); break;
     default: snprintf(text, size, "%d", game.screenshot_number); break;
     }

@@ -54,7 +54,10 @@ constexpr int RULES_KALAH = 3;   // traditional Mancala: no must-feed rule, an e
 
 constexpr int GAME_MODE_MIN = 0, GAME_MODE_MAX = 2, GAME_MODE_DEFAULT = 0;
 constexpr int GAME_RULES_MIN = 0, GAME_RULES_MAX = 3, GAME_RULES_DEFAULT = 0;
-constexpr int LEVEL_MIN = 1, LEVEL_MAX = 12, LEVEL_DEFAULT = 1;
+constexpr int LEVEL_MIN = 1, LEVEL_MAX = 13, LEVEL_DEFAULT = 1;
+// The deepest level that searches a fixed number of moves; the level above
+// it, "Max", searches deeper and deeper on a budget of plays.
+constexpr int LEVEL_FIXED_MAX = 12;
 // Awari and Mancala up to this level keep the game's first computer; above
 // it, and at every level of Oware and Kalah, the computer searches the rules
 // as the game plays them.
@@ -101,7 +104,7 @@ struct GameContext {
     int32_t screenshot_number;      // 0..9, number of the next screenshot file
     int32_t game_mode;              // 0 Human vs CPU, 1 Human vs Human, 2 CPU vs CPU
     int32_t game_rules;             // 0 Awari, 1 Mancala, 2 Oware, 3 Kalah
-    int32_t level;                  // 1..12, the computer's search depth
+    int32_t level;                  // 1..12, the computer's search depth; 13, Max
     int32_t game_over;              // GAME_PLAYING, GAME_OVER or GAME_RESIGNATION_ASKED
     int32_t init_stones;            // 4..8 stones per pit at a new game
     uint32_t white;                 // pixel value of (255, 255, 255); kept for the layout, read by nothing

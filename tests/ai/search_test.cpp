@@ -154,7 +154,7 @@ TEST(PrunedSearch, ChoosesAsTheFullWidthSearchWithTheSameDraws)
         const std::string where = "trial " + std::to_string(trial) + ", rules " +
                                   std::to_string(game.game_rules) + ", " +
                                   std::to_string(moves) + " moves";
-        for (int depth = 1; depth <= LEVEL_MAX; depth++) {
+        for (int depth = 1; depth <= LEVEL_FIXED_MAX; depth++) {
             const unsigned seed = static_cast<unsigned>(trial * 16 + depth);
             // The draws a search may make, from the seed.
             srand(seed);
@@ -233,7 +233,7 @@ TEST(ExactSearch, ChoosesAsItsFullWidthSearch)
         if (no_legal_move())
             continue;
         const std::string where = "trial " + std::to_string(trial) + ", rules " + std::to_string(game.game_rules);
-        for (int depth = 1; depth <= LEVEL_MAX; depth++) {
+        for (int depth = 1; depth <= LEVEL_FIXED_MAX; depth++) {
             const unsigned seed = static_cast<unsigned>(trial * 16 + depth);
             srand(seed);
             const int first_draw = rand();
@@ -437,14 +437,19 @@ int line_play(int side, int*)
 void line_unplay(int, int*) {}
 int line_evaluate(int) { return 0; }
 
-TEST(Search, DepthAboveTheFramesIsCutToTwenty)
+TEST(Search, DepthAboveTheFramesIsCutToTheDeepest)
 {
     const SearchCallbacks line = {line_push, line_pop,      line_generate, line_play,
                                   line_unplay, line_evaluate, nullptr, nullptr};
     struct Case {
         int depth;
         int plies;
-    } cases[] = {{1, 1}, {10, 10}, {20, 20}, {21, 20}, {25, 20}, {1000, 20}};
+    } cases[] = {{1, 1},
+                 {10, 10},
+                 {SEARCH_DEPTH_MAX, SEARCH_DEPTH_MAX},
+                 {SEARCH_DEPTH_MAX + 1, SEARCH_DEPTH_MAX},
+                 {SEARCH_DEPTH_MAX + 5, SEARCH_DEPTH_MAX},
+                 {1000, SEARCH_DEPTH_MAX}};
     for (const NamedRoot& r : roots) {
         for (const Case& c : cases) {
             line_top = line_deepest = 0;

@@ -113,6 +113,8 @@ TEST_F(ComputerTurn, ComputerColumnIsTheColumnTheTurnPlays)
         {"Mancala opening, level 4", RULES_MANCALA, SOUTH, 4, NEW_GAME},
         {"Mancala, North, level 10", RULES_MANCALA, NORTH, 10, {0, 5, 2, 0, 7, 1, 3, 0, 4, 2, 6, 1}},
         {"Mancala, an extra turn", RULES_MANCALA, SOUTH, 2, {1, 1, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3}},
+        {"Oware, North, Max", RULES_OWARE, NORTH, LEVEL_MAX, {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2}},
+        {"Kalah opening, Max", RULES_KALAH, SOUTH, LEVEL_MAX, NEW_GAME},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,6 +137,39 @@ TEST_F(ComputerTurn, ComputerColumnIsTheColumnTheTurnPlays)
             ASSERT_EQ(computer_turn(), 1);
             EXPECT_EQ(rand(), after_hint) << "the same draws";
             EXPECT_EQ(game.cursor[c.to_move], column);
+        }
+    }
+}
+
+// The hint is Max's column at every level the game is played at, and it
+// draws nothing from rand(); Max plays the column its own search chooses.
+TEST_F(ComputerTurn, TheHintIsMaxsColumn)
+{
+    struct Case {
+        const char* name;
+        int rules, to_move;
+        Pits pits;
+    } cases[] = {
+        {"Awari opening", RULES_AWARI, SOUTH, NEW_GAME},
+        {"Mancala, North", RULES_MANCALA, NORTH, {0, 5, 2, 0, 7, 1, 3, 0, 4, 2, 6, 1}},
+        {"Oware, a capture", RULES_OWARE, NORTH, {3, 0, 1, 0, 4, 1, 2, 1, 2, 4, 4, 2}},
+        {"Kalah, few stones", RULES_KALAH, SOUTH, {0, 2, 0, 1, 0, 3, 1, 0, 2, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_up(c.rules, c.to_move, c.pits, LEVEL_MAX);
+        setup_exact_board();
+        const int* move = max_best_move(MAX_PLAYS);
+        ASSERT_NE(move, nullptr);
+        const int column = c.to_move == SOUTH ? *move : facing_pit(*move);
+        EXPECT_EQ(computer_column(), column);
+        for (int level : {1, 10, 12, LEVEL_MAX}) {
+            game.level = level;
+            srand(4);
+            const int next_draw = rand();
+            srand(4);
+            EXPECT_EQ(hint_column(), column) << "level " << level;
+            EXPECT_EQ(rand(), next_draw) << "level " << level;
         }
     }
 }

@@ -160,6 +160,7 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         const char* what;
         int rules, moves, back;
         void (*then)();   // after the moves and take backs, if anything
+        int level = 3;
     } cases[] = {
         {"a new Awari game", RULES_AWARI, 0, 0, nullptr},
         {"Awari after a few moves", RULES_AWARI, 7, 0, nullptr},
@@ -167,6 +168,7 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         {"Oware, its repetitions kept", RULES_OWARE, 30, 2, nullptr},
         {"a finished Kalah game", RULES_KALAH, 500, 0, nullptr},
         {"a finished Awari game", RULES_AWARI, 500, 0, nullptr},
+        {"Oware against Max", RULES_OWARE, 20, 0, nullptr, LEVEL_MAX},
         {"everything taken back", RULES_MANCALA, 6, 6, nullptr},
         {"a resignation asked for", RULES_KALAH, 9, 0, resign},
         {"a resigned game", RULES_OWARE, 15, 0, resign_and_finish},
@@ -180,6 +182,7 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         play(c.rules, c.moves, c.back, seed++);
         if (c.then)
             c.then();
+        game.level = c.level;
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
         const std::string written = expect_read_back_as_written();
@@ -425,7 +428,7 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
         {"a missing key", with_line(good, "mancala_pits", nullptr), "no mancala_pits"},
         {"a line without =", good + "mancala_level\n", "without '='"},
         {"the last line cut short", good.substr(0, good.size() - 1), "cut short"},
-        {"a level outside its range", with_line(good, "mancala_level", "13"), "outside its range"},
+        {"a level outside its range", with_line(good, "mancala_level", "14"), "outside its range"},
         {"a mode outside its range", with_line(good, "mancala_game_mode", "3"), "outside its range"},
         {"too few stones", with_line(good, "mancala_init_stones", "3"), "outside its range"},
         {"a computer's side no game has", with_line(good, "mancala_cpu_side", "2"), "side for the computer"},

@@ -22,13 +22,15 @@ TEST(MenuSteps, CountersWrapAtBothEnds)
         int expected;
         const char* what;
     } cases[] = {
-        {cycle_level, &menu_level, 12, +1, 1, "level 12 forward"},
-        {cycle_level, &menu_level, 1, -1, 12, "level 1 back"},
+        {cycle_level, &menu_level, 12, +1, 13, "level 12 forward: Max"},
+        {cycle_level, &menu_level, 13, +1, 1, "Max forward"},
+        {cycle_level, &menu_level, 13, -1, 12, "Max back"},
+        {cycle_level, &menu_level, 1, -1, 13, "level 1 back"},
         {cycle_level, &menu_level, 10, +1, 11, "level 10 forward"},
         {cycle_level, &menu_level, 5, 0, 4, "level 5 with B"},
         {cycle_level, &menu_level, 9, +1, 10, "level 9 forward"},
         {cycle_level, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
-        {cycle_level, &menu_level, 0, -1, 12, "level 0 from the file, back"},
+        {cycle_level, &menu_level, 0, -1, 13, "level 0 from the file, back"},
         {cycle_level, &menu_level, 37, -1, 36, "level 37 from the file, back"},
         {cycle_init_stones, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
         {cycle_init_stones, &menu_init_stones, 4, -1, 8, "stones 4 back"},
@@ -272,7 +274,7 @@ TEST_F(MenuButtons, DiagonalMovesTheHighlightInsteadOfTheValue)
 
 TEST_F(MenuButtons, MenuAppliesNewLevelToTheGameUnderWay)
 {
-    game.level = 12;
+    game.level = 13;
     run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_MENU}, false);
     EXPECT_EQ(game.level, 1);
     EXPECT_FALSE(game_restarted());
@@ -522,7 +524,8 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // question: the frames a player sees, in order, are those the menu and the
 // help viewer have always shown (recorded from the game before they drew only
 // on a change; those after the level wraps round were recorded again when the
-// levels went up to 12, which changed nothing else), and each is drawn once.
+// levels went up to 12, and again when Max came above them, which changed
+// nothing else), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
     write_numbered_help(60);
@@ -569,7 +572,7 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     frames.look();
     EXPECT_TRUE(strokes.empty());
     EXPECT_TRUE(clock.buttons_done());
-    EXPECT_EQ(menu_level, 12);
+    EXPECT_EQ(menu_level, LEVEL_MAX);
     EXPECT_EQ(help_top, 0);
     const std::vector<uint64_t> always = {
         0x80a69197c1fb9325u,   // black, before the menu
@@ -584,26 +587,26 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
         0x926caac6524937ffu,   // the stylus on the level
         0x24024a502ed5830cu,   // level 2
         0x926caac6524937ffu,   // level 1
-        0x6ad31601739ca24au,   // level 12, the top one
-        0x055c7e3c14af77cdu,   // the aids touched
-        0x81acc46276a5ad7eu,   // a tap: aids on
-        0x8622e29b01c0f497u,   // dragged: game mode
-        0xb1ff9fc181ff0807u,   // game rules
-        0xb6c05adbf3b334e6u,   // initial stones
-        0xe91bad7f11c1f68fu,   // "Save config" touched
-        0x477e04c27356d781u,   // "File saved !"
-        0xe91bad7f11c1f68fu,   // "Save config"
-        0x58b5ace3d0bd93d8u,   // "Help" touched
+        0xbec3bd6ca18c2adau,   // Max, the top one
+        0x0819239bf3c3816bu,   // the aids touched
+        0xd1edd5c933b973c4u,   // a tap: aids on
+        0x5ab960a403b29d71u,   // dragged: game mode
+        0xb23c62a867174461u,   // game rules
+        0x601ff697281c6a90u,   // initial stones
+        0xa5886b65bdd89ba1u,   // "Save config" touched
+        0xf6c0bf01387d1963u,   // "File saved !"
+        0xa5886b65bdd89ba1u,   // "Save config"
+        0xc992e0659373354eu,   // "Help" touched
         0x17728f3264fc3b64u,   // help, line 0 on top
         0xe556250355967985u,   // line 1
         0x3bbc2dc85bf09ac3u,   // line 2
         0x3f7f8f75c86734c2u,   // line 26
         0x3bbc2dc85bf09ac3u,   // line 2
         0x17728f3264fc3b64u,   // line 0
-        0x58b5ace3d0bd93d8u,   // the menu again
-        0x3fa1c5ab6b80f407u,   // "Exit" touched
-        0xa93cdaa3e7a43fdeu,   // "press X to confirm !"
-        0x3fa1c5ab6b80f407u,   // "Exit"
+        0xc992e0659373354eu,   // the menu again
+        0xbb3c96d95396c5e1u,   // "Exit" touched
+        0xb9f25342315c8434u,   // "press X to confirm !"
+        0xbb3c96d95396c5e1u,   // "Exit"
         0x80a69197c1fb9325u,   // black, left
     };
     EXPECT_EQ(frames.shown(), always);

@@ -210,8 +210,8 @@ TEST_F(PlayerAids, OnTheyShowAndAct)
         EXPECT_EQ(outlined(piles, p), p == 10) << "pit " << p;
     }
 
-    // The hint: the first best column of the deepest exact search for
-    // South, whatever the level (3 here), with no random tie-break.
+    // The hint: Max's column for South, whatever the level (3 here), with no
+    // random tie-break.
     const int hinted = hinted_column(RULES_AWARI, SOUTH, expected);
     const auto arrow_on = [&](const Image& view, int column) {
         // The arrow's middle, against the start's arrow on column 0.

@@ -26,9 +26,9 @@ TEST_P(WindowScale, FitsTheDisplayByAWholeNumber)
     EXPECT_EQ(window->height, 240 * GetParam().scale);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
     EXPECT_TRUE(window->crisp());
-    // A tap on the level item lowers the level: 1 becomes 12.
+    // A tap on the level item lowers the level: 1 becomes Max.
     window->tap(20, menu_y::LEVEL + 4);
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "12", colour::CYAN));
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "Max", colour::CYAN));
     // Taps just outside a box hit nothing: the highlight stays, so the DOWN
     // that follows them takes it from the level to the screenshot item (a tap
     // that had hit the mode or the screenshot item would have moved it first).

@@ -7,12 +7,17 @@
 // and under the traditional one beside it (Oware for Awari, Kalah for
 // Mancala). Prints Markdown tables and a summary of the goals.
 //
-//   mancala_bench [--max-level N] [--budget PLAYS]
+//   mancala_bench [--max-level N] [--budget PLAYS] [--play-games GAMES]
 //   mancala_bench --one full|pruned|exact POSITION LEVEL REPEAT
+//   mancala_bench --max-parts DEPTH
 //
 // A full-width row whose search would take more than the budget of play
 // calls (judged from the rows before it) is left out and marked so; the
 // default budget leaves nothing out.
+//
+// Last, the slowest search of every level (Max included) from positions
+// reached in random games, GAMES (3) a rule set and number of stones; a
+// negative GAMES runs that part alone.
 //
 // --one runs one counted search from benchmark position POSITION (0..21, in
 // the order below; 22..43 for the exact model under the traditional rule
@@ -90,6 +95,11 @@ constexpr double ARM_INSTRUCTIONS_PER_PLAY_PRUNED = 300;
 // every move and orders replies by trying them.
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT = 400;
 constexpr double ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE = 480;
+// Max, counted by tools/bench/wiz-search on the Wiz build (clang), its
+// table's probes included: 500 (Awari 3 stones) to 695 (an Oware mid-game
+// of 89 stones) a play among its slowest searches (docs/performance.md),
+// the most rounded up.
+constexpr double ARM_INSTRUCTIONS_PER_PLAY_MAX = 700;
 constexpr double WIZ_CYCLES_PER_INSTRUCTION = 1.5;
 constexpr double WIZ_HZ = 533e6;
 
@@ -238,6 +248,162 @@ int run_one(const char* search, int position, int level, int repeat)
     return 0;
 }
 
+// ---- Positions reached in play ------------------------------------------------------
+// Random games of every rule set from 3 to 8 stones a pit, a position kept
+// every fifth move: the searches' costs vary with the position far more
+// than from one start to another.
+struct PlayPosition {
+    int rules, stones, moves, to_move;
+    int pits[PIT_COUNT];
+};
+
+int collect_play_positions(int games, PlayPosition* out, int room)
+{
+    int n = 0;
+    unsigned seed = 1;
+    for (int rules = GAME_RULES_MIN; rules <= GAME_RULES_MAX; rules++)
+        for (int stones = 3; stones <= 8; stones++)
+            for (int g = 0; g < games; g++) {
+                game = GameContext{};
+                game.game_rules = rules;
+                game.init_stones = stones;
+                new_game();
+                srand(seed++);
+                for (int moves = 0; moves < 200 && !no_legal_move(); moves++) {
+                    if (moves % 5 == 0 && n < room && search_board_fits()) {
+                        PlayPosition& p = out[n++];
+                        p = PlayPosition{rules, stones, moves, game.to_move, {}};
+                        for (int k = 0; k < PIT_COUNT; k++)
+                            p.pits[k] = game.pits[k];
+                    }
+                    do
+                        game.cursor[game.to_move] = rand() % COLUMNS;
+                    while (!play_cursor_move());
+                }
+            }
+    return n;
+}
+
+// The game's position as the computer finds it there (the record afresh).
+void load_play_position(const PlayPosition& p)
+{
+    game = GameContext{};
+    game.game_rules = p.rules;
+    game.init_stones = p.stones;
+    new_game();
+    int stones = 0;
+    for (int k = 0; k < PIT_COUNT; k++)
+        stones += game.pits[k] = p.pits[k];
+    const int rest = stones < 48 ? 48 - stones : 0;   // as mancala_one_search sets them
+    game.store[SOUTH] = rest / 2;
+    game.store[NORTH] = rest - rest / 2;
+    game.to_move = p.to_move;
+    forget_positions();
+}
+
+// The plays of the game's search at level from the game's position, and
+// the instructions a play it costs on the Wiz.
+long long plays_at_level(int level, double& per_play)
+{
+    const int rules = game.game_rules;
+    if (level == LEVEL_MAX) {
+        setup_exact_board();
+        max_best_move(MAX_PLAYS);
+        per_play = ARM_INSTRUCTIONS_PER_PLAY_MAX;
+        return max_report.plays;
+    }
+    SearchCallbacks counted;
+    if (uses_exact_model(rules, level)) {
+        counted = exact_callbacks(true);
+        setup_exact_board();
+        per_play = rules == RULES_OWARE ? ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE : ARM_INSTRUCTIONS_PER_PLAY_EXACT;
+    } else {
+        counted = search_model_operations(rules);
+        real_play = counted.play;
+        counted.play = counted_play;
+        setup_search_board();
+        per_play = ARM_INSTRUCTIONS_PER_PLAY_PRUNED;
+    }
+    play_calls = 0;
+    search_best_move(&counted, game.to_move, level);
+    return play_calls;
+}
+
+// The slowest search of every level from the positions reached in play,
+// each with the command that counts its instructions on the Wiz build.
+void slowest_in_play(int games)
+{
+    static PlayPosition found[20000];
+    const int n = collect_play_positions(games, found, 20000);
+    printf("\nThe slowest search of each level from %d positions reached in random games (%d a rule set and "
+           "number of stones, 3 to 8, a position every fifth move):\n\n",
+           n, games);
+    printf("| level | rules | stones | moves in | stones left | play calls | Wiz (est.) | count it on the Wiz build |\n");
+    printf("|--:|---|--:|--:|--:|--:|--:|---|\n");
+    for (int level = LEVEL_MIN; level <= LEVEL_MAX; level++) {
+        double most = 0;
+        long long most_plays = 0;
+        int at = -1;
+        for (int i = 0; i < n; i++) {
+            load_play_position(found[i]);
+            double per_play = 0;
+            const long long plays = plays_at_level(level, per_play);
+            const double wiz = wiz_seconds(plays, per_play);
+            if (wiz > most) {
+                most = wiz;
+                most_plays = plays;
+                at = i;
+            }
+        }
+        const PlayPosition& p = found[at];
+        int left = 0;
+        for (int pit : p.pits)
+            left += pit;
+        char name[8];
+        snprintf(name, sizeof name, level == LEVEL_MAX ? "Max" : "%d", level);
+        printf("| %s | %s | %d | %d | %d | %lld | %.3f s | `tools/bench/wiz-search %d %d %d", name,
+               game_rules_name(p.rules), p.stones, p.moves, left, most_plays, most, p.rules, level, p.to_move);
+        for (int pit : p.pits)
+            printf(" %d", pit);
+        printf("` |\n");
+        fflush(stdout);
+    }
+}
+
+// What each part of Max's search earns: the plays of a search to DEPTH by
+// the table's search (max_value), from every benchmark position under the
+// traditional rule set beside its own, with all parts on and with each
+// left out in turn.
+int max_parts(int depth)
+{
+    struct Variant {
+        const char* name;
+        MaxTuning tuning;
+    };
+    const Variant variants[] = {
+        {"all parts", MaxTuning{}},
+        {"no table", MaxTuning{false, 1, true, true, true}},
+        {"table from depth 2", MaxTuning{true, 2, true, true, true}},
+        {"no trial plays", MaxTuning{true, 1, false, true, true}},
+        {"no killers", MaxTuning{true, 1, true, false, true}},
+        {"no history", MaxTuning{true, 1, true, true, false}},
+    };
+    printf("| search to depth %d | Oware plays | Kalah plays |\n|---|--:|--:|\n", depth);
+    for (const Variant& v : variants) {
+        max_tuning = v.tuning;
+        long long plays[2] = {0, 0};
+        for (const BenchPosition& p : positions) {
+            load(p, traditional(p.rules), true);
+            max_value(depth);
+            plays[p.rules == RULES_AWARI ? 0 : 1] += max_report.plays;
+        }
+        printf("| %s | %lld | %lld |\n", v.name, plays[0], plays[1]);
+        fflush(stdout);
+    }
+    max_tuning = MaxTuning{};
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -246,11 +412,20 @@ int main(int argc, char** argv)
         return run_one(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     int max_level = LEVEL_FIRST_MODEL_MAX;
     long long budget = 400000000;
+    int play_games = 3;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!strcmp(argv[i], "--max-level"))
             max_level = atoi(argv[i + 1]);
         else if (!strcmp(argv[i], "--budget"))
             budget = atoll(argv[i + 1]);
+        else if (!strcmp(argv[i], "--play-games"))
+            play_games = atoi(argv[i + 1]);
+    }
+    if (argc == 3 && !strcmp(argv[1], "--max-parts"))
+        return max_parts(atoi(argv[2]));
+    if (play_games < 0) {   // the positions reached in play alone
+        slowest_in_play(-play_games);
+        return 0;
     }
     printf("Wiz estimate: %.0f ARM instructions a play call (full width), %.0f (pruned), "
            "%.1f cycles each at %.0f MHz.\n\n",
@@ -311,7 +486,7 @@ int main(int argc, char** argv)
     // The exact model at the deepest level, from every position under its
     // own rule set and under the traditional one.
     printf("\nThe exact model at level %d (%.0f ARM instructions a play call, %.0f under Oware):\n\n",
-           LEVEL_MAX, ARM_INSTRUCTIONS_PER_PLAY_EXACT, ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE);
+           LEVEL_FIXED_MAX, ARM_INSTRUCTIONS_PER_PLAY_EXACT, ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE);
     printf("| position (--one exact) | rules | stones | position | play calls | time | Wiz |\n");
     printf("|--:|---|--:|---|--:|--:|--:|\n");
     double most_exact = 0;
@@ -319,7 +494,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 2 * POSITION_COUNT; i++) {
         const BenchPosition& p = positions[i % POSITION_COUNT];
         const int rules = i < POSITION_COUNT ? p.rules : traditional(p.rules);
-        const Measure m = measure(search_best_move, p, LEVEL_MAX, true, rules);
+        const Measure m = measure(search_best_move, p, LEVEL_FIXED_MAX, true, rules);
         const double wiz = wiz_seconds(m.plays, rules == RULES_OWARE ? ARM_INSTRUCTIONS_PER_PLAY_EXACT_OWARE
                                                                      : ARM_INSTRUCTIONS_PER_PLAY_EXACT);
         printf("| %d | %s | %d | %s | %lld |", i, game_rules_name(rules), p.stones, p.name, m.plays);
@@ -335,9 +510,10 @@ int main(int argc, char** argv)
     const BenchPosition& slowest = positions[most_exact_at % POSITION_COUNT];
     printf("\nSlowest level-%d search of the exact model on the Wiz (estimated): %.3f s (%s, %d stones, %s), "
            "inside the %.1f s pause: %s.\n",
-           LEVEL_MAX, most_exact,
+           LEVEL_FIXED_MAX, most_exact,
            game_rules_name(most_exact_at < POSITION_COUNT ? slowest.rules : traditional(slowest.rules)),
            slowest.stones, slowest.name, CPU_PAUSE_US / 1e6, most_exact < CPU_PAUSE_US / 1e6 ? "yes" : "NO");
+    slowest_in_play(play_games);
     printf("The whole run took %.0f s.\n", seconds_since(run_start));
     return 0;
 }

@@ -9,7 +9,8 @@
 // MODEL:LEVEL, MODEL being exact (the search of the game's own rules) or
 // first (the game's first model: under Oware its Awari model, under Kalah
 // its Mancala model, with its fall-back column, the next column to the right
-// that the game accepts). GAMES (200) is rounded up to a whole number of
+// that the game accepts), LEVEL a search depth; or as max (the game's level
+// Max) or max:PLAYS (Max on a budget of PLAYS plays a move). GAMES (200) is rounded up to a whole number of
 // opening pairs; STONES (4) stones a pit; SEED (1) seeds the openings and
 // rand(). An opening is four random legal moves; a game still going after
 // 300 moves ends there, each row's stones to its owner.
@@ -30,12 +31,19 @@ constexpr int MOVES_MAX = 300;
 
 struct Player {
     bool exact;
-    int level;
+    int level;      // 0 for Max
+    int32_t plays;  // Max's budget
 };
 
 bool parse_player(const char* text, Player& p)
 {
     const char* colon = strchr(text, ':');
+    if (!strcmp(text, "max") || !strncmp(text, "max:", 4)) {
+        p.exact = true;
+        p.level = 0;
+        p.plays = colon ? static_cast<int32_t>(atol(colon + 1)) : MAX_PLAYS;
+        return p.plays > 0;
+    }
     if (!colon)
         return false;
     const size_t n = static_cast<size_t>(colon - text);
@@ -60,7 +68,19 @@ int parse_rules(const char* text)
 // The column the player chooses for the side to move.
 int choose(const Player& p)
 {
-    return model_column(p.exact ? 1 : 0, p.level);
+    return p.level == 0 ? max_model_column(p.plays) : model_column(p.exact ? 1 : 0, p.level);
+}
+
+// The player's name as the command line gives it.
+const char* name(const Player& p, char* text, size_t size)
+{
+    if (p.level == 0 && p.plays == MAX_PLAYS)
+        snprintf(text, size, "max");
+    else if (p.level == 0)
+        snprintf(text, size, "max:%ld", long(p.plays));
+    else
+        snprintf(text, size, "%s:%d", p.exact ? "exact" : "first", p.level);
+    return text;
 }
 
 // Plays one game from the opening; gives A's score (1, 0.5 or 0).
@@ -111,8 +131,8 @@ int main(int argc, char** argv)
     Player a{}, b{};
     const int rules = argc > 1 ? parse_rules(argv[1]) : -1;
     if (argc < 4 || rules < 0 || !parse_player(argv[2], a) || !parse_player(argv[3], b)) {
-        fprintf(stderr, "mancala_match awari|mancala|oware|kalah exact|first:LEVEL exact|first:LEVEL "
-                        "[GAMES [STONES [SEED]]]\n");
+        fprintf(stderr, "mancala_match awari|mancala|oware|kalah exact|first:LEVEL|max[:PLAYS] "
+                        "exact|first:LEVEL|max[:PLAYS] [GAMES [STONES [SEED]]]\n");
         return 2;
     }
     const int games = argc > 4 ? atoi(argv[4]) : 200;
@@ -143,10 +163,11 @@ int main(int argc, char** argv)
     const double variance = played > 1 ? (squares - played * mean * mean) / (played - 1) : 0;
     const double margin = 1.96 * std::sqrt(variance / played);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    printf("%s, %d stones: %s:%d against %s:%d, %d games: %.1f %% ± %.1f %% "
+    char a_name[32], b_name[32];
+    printf("%s, %d stones: %s against %s, %d games: %.1f %% ± %.1f %% "
            "(%d won, %d drawn, %d lost; %d cut at %d moves; %.0f moves a game; %.0f s)\n",
-           game_rules_name(rules), stones, a.exact ? "exact" : "first", a.level, b.exact ? "exact" : "first",
-           b.level, played, 100 * mean, 100 * margin, wins, draws, played - wins - draws, cut, MOVES_MAX,
-           double(all_moves) / played, seconds);
+           game_rules_name(rules), stones, name(a, a_name, sizeof a_name), name(b, b_name, sizeof b_name), played,
+           100 * mean, 100 * margin, wins, draws, played - wins - draws, cut, MOVES_MAX, double(all_moves) / played,
+           seconds);
     return 0;
 }
