@@ -382,6 +382,8 @@ EXIT = [("select", "Exit"), ("press", "X"), ("see", 140, 100, "press X to confir
 STONE_MISSING = "unable to load ./images/stone04-50x50.png\n"
 # SDL's disk audio driver writing what the device plays into the game's folder.
 DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw", "SDL_DISKAUDIODELAY": "23"}
+# What the classic SDL says when its disk driver opens.
+DISK_AUDIO_SAYS = "WARNING: You are using the SDL disk writer audio driver!\n Writing to file [played.raw].\n"
 A_MOVE = [("see", 10, 30, "South to play", "SOUTH_TURN"), ("press", "B"), ("see", 10, 30, "North to play", "WHITE")]
 
 
@@ -424,7 +426,7 @@ CASES = [
         ("end", 1, "unable to load ./images/stone03-50x50.png\n")]),
     # The sound on: a move is heard through the classic SDL's audio thread.
     ("sound-on", settings("mancala_sound=1\n"), DISK_AUDIO,
-     TO_THE_BOARD + A_MOVE + [("heard", "played.raw"), ("press", "MENU")] + EXIT),
+     TO_THE_BOARD + A_MOVE + [("heard", "played.raw"), ("press", "MENU")] + EXIT[:-1] + [("end", 0, DISK_AUDIO_SAYS)]),
     # The sound off (the default): no audio opened, nothing written.
     ("sound-off", None, DISK_AUDIO,
      TO_THE_BOARD + A_MOVE + [("press", "MENU")] + EXIT + [("no-file", "played.raw")]),
