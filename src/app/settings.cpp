@@ -30,9 +30,10 @@ const SettingKey SETTING_KEYS[] = {
     {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
     {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
     {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, INIT_STONES_DEFAULT},
-    // Last, so that a saved file begins with the four lines an older game
-    // writes (an older game skips this one, as any key it does not know).
+    // Later keys last, so that a saved file begins with the lines an older
+    // game writes (an older game skips the others, as any key it does not know).
     {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, PLAYER_AIDS_DEFAULT},
+    {"mancala_sound", &sound_setting, SOUND_MIN, SOUND_MAX, SOUND_DEFAULT},
 };
 
 // Whether a file or folder may be changed. Besides the permission check, a
@@ -75,6 +76,7 @@ void set_defaults()
     game.game_rules = GAME_RULES_DEFAULT;
     game.screenshot_requested = 0;
     player_aids = PLAYER_AIDS_DEFAULT;
+    sound_setting = SOUND_DEFAULT;
     load_config();
     new_game();
 }
@@ -120,7 +122,7 @@ int load_config()
     return 0;
 }
 
-// Writes the five settings. The old file is replaced only when the new one
+// Writes the settings. The old file is replaced only when the new one
 // has been written, flushed, synced and closed without error under a
 // temporary name of its own; on any failure the result is 1, the temporary
 // file is removed and the old file is left as it was. A read-only settings

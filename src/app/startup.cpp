@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -79,12 +80,25 @@ void show_animation_step()
     flip();
     clock_sleep_us(SOW_DELAY_US);
 }
+
+// The sound each of the game's events makes, in the events' order.
+constexpr int EVENT_SOUNDS[GAME_EVENT_COUNT] = {SOUND_STONE, SOUND_CAPTURE, SOUND_EXTRA_TURN, SOUND_REFUSED,
+                                                SOUND_GAME_END};
+
+// The device follows the setting here too, so that a setting turned on (or
+// off) since start-up is heard (or not) from the next event on.
+void hear_game_event(int event)
+{
+    if (follow_sound_setting(sound_setting) && event >= 0 && event < GAME_EVENT_COUNT)
+        play_sound(EVENT_SOUNDS[event]);
+}
 }  // namespace
 
 void install_game_view()
 {
     set_animation_step(show_animation_step);
     set_finish_redraw(draw_game);
+    set_game_event(hear_game_event);
 }
 
 void remove_save_leftovers()
@@ -119,6 +133,7 @@ void run_startup(int, char**)
     install_game_view();
     remove_save_leftovers();
     set_defaults();
+    follow_sound_setting(sound_setting);
     // With the aids on, the game put down last time, when it was kept.
     resume_kept_game();
     mark_game_kept();

@@ -23,7 +23,7 @@ int board_legal_pit(const Board& b, int p)
 int board_play(Board& b, int p)
 {
     int captured = 0;
-    b.to_move = static_cast<int8_t>(rules::play_pit(b.pits, b.store, b.rules, b.to_move, p, captured, [] {}));
+    b.to_move = static_cast<int8_t>(rules::play_pit(b.pits, b.store, b.rules, b.to_move, p, captured, [](int) {}));
     return captured;
 }
 

@@ -64,6 +64,7 @@ constexpr int LEVEL_FIXED_MAX = 12;
 constexpr int LEVEL_FIRST_MODEL_MAX = 10;
 constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
 constexpr int PLAYER_AIDS_MIN = 0, PLAYER_AIDS_MAX = 1, PLAYER_AIDS_DEFAULT = 0;
+constexpr int SOUND_MIN = 0, SOUND_MAX = 1, SOUND_DEFAULT = 0;
 
 // The names shown for a game mode and a rule set; a mode outside its range
 // shows the last name, a rule set the nearest one.
@@ -132,6 +133,9 @@ extern int redraw_needed;
 // 0 off, 1 on. A setting of its own beside the record: the view draws the
 // aids and the game loop dispatches their buttons; the rules never read it.
 extern int32_t player_aids;
+// The sound: 0 off, 1 on. Beside the record too: whoever hears the game's
+// events plays them or not; the rules never read it.
+extern int32_t sound_setting;
 
 // ---- New game and cursors --------------------------------------------------------
 void new_game();
@@ -291,3 +295,18 @@ void set_animation_step(GameHook step);
 // Called by every finish_game, to show the board as the game ends; null does
 // nothing.
 void set_finish_redraw(GameHook redraw);
+
+// What happens in a game, told as it happens to whoever listens (start-up
+// makes them heard): the kind is told, never left to be guessed from the
+// board.
+constexpr int GAME_EVENT_STONE = 0;        // a stone dropped while sowing, just before its step is shown
+constexpr int GAME_EVENT_CAPTURE = 1;      // stones taken, just before that step is shown
+constexpr int GAME_EVENT_EXTRA_TURN = 2;   // the move just played earned its mover another turn
+constexpr int GAME_EVENT_REFUSED = 3;      // request_move on a pit the rules refuse
+constexpr int GAME_EVENT_GAME_END = 4;     // the first finish_game of a game, before its redraw
+constexpr int GAME_EVENT_COUNT = 5;
+using GameEventHook = void (*)(int event);
+// Called at every event above; null (the start) does nothing.
+void set_game_event(GameEventHook hook);
+// Tells the hook of event (the rules' own operations do this).
+void report_game_event(int event);

@@ -4,6 +4,7 @@
 GameContext game;
 int redraw_needed = 1;
 int32_t player_aids = 0;
+int32_t sound_setting = 0;
 
 const char* game_mode_name(int mode)
 {

@@ -42,8 +42,10 @@ void set_finish_redraw(GameHook redraw)
 // first call after the end tallies, later ones just show the board.
 void finish_game()
 {
-    if (game.game_over != GAME_OVER)
+    if (game.game_over != GAME_OVER) {
         final_tally();
+        report_game_event(GAME_EVENT_GAME_END);
+    }
     if (finish_redraw)
         finish_redraw();
     if (game.game_over != GAME_OVER) {

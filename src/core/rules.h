@@ -59,7 +59,7 @@ int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Ste
     while (hand > 0) {
         ++pits[next];
         --hand;
-        step();
+        step(GAME_EVENT_STONE);
         if (hand == 0) {
             last = next;
             break;
@@ -83,7 +83,7 @@ int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Ste
         store[mover] += pits[last];
         pits[last] = 0;
         captured = 1;
-        step();
+        step(GAME_EVENT_CAPTURE);
     }
     return captured;
 }
@@ -109,7 +109,7 @@ int sow_mancala(T* pits, T* store, int mover, int origin, int hand, bool& again,
         }
         ++pits[next];
         --hand;
-        step();
+        step(GAME_EVENT_STONE);
         if (hand == 0) {
             last = next;
             break;
@@ -125,17 +125,18 @@ int sow_mancala(T* pits, T* store, int mover, int origin, int hand, bool& again,
     if (pit_in_row(mover, last) && pits[last] == 1 && k > 0) {
         pits[last] = 0;
         store[mover] += 1;
-        step();
+        step(GAME_EVENT_CAPTURE);
         pits[opposite] = 0;
         store[mover] += k;
-        step();
+        step(GAME_EVENT_CAPTURE);
         return 1;
     }
     return 0;
 }
 
 // Plays legal pit p for mover and gives the side to move next; captured is
-// set to 1 when the move took stones.
+// set to 1 when the move took stones. step(kind) follows every stone dropped
+// (GAME_EVENT_STONE) and every capture (GAME_EVENT_CAPTURE).
 template <typename T, typename Step>
 int play_pit(T* pits, T* store, int rules, int mover, int p, int& captured, Step step)
 {

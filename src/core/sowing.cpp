@@ -6,9 +6,12 @@
 namespace {
 
 GameHook current_step = nullptr;
+GameEventHook current_event = nullptr;
 
-void step()
+// The event is told first, so that its sound starts as its step is drawn.
+void step(int event)
 {
+    report_game_event(event);
     if (current_step)
         current_step();
 }
@@ -18,6 +21,17 @@ void step()
 void set_animation_step(GameHook replacement)
 {
     current_step = replacement;
+}
+
+void set_game_event(GameEventHook hook)
+{
+    current_event = hook;
+}
+
+void report_game_event(int event)
+{
+    if (current_event)
+        current_event(event);
 }
 
 // Plays the pit under the cursor of the side to move. It does not look at
@@ -33,6 +47,8 @@ int play_cursor_move()
     game.to_move = rules::play_pit(game.pits, game.store, game.game_rules, mover, p, captured, step);
     last_move.extra_turn = game.to_move == mover;
     record_position(captured);
+    if (last_move.extra_turn)
+        report_game_event(GAME_EVENT_EXTRA_TURN);
     return 1;
 }
 
@@ -40,7 +56,7 @@ void request_move()
 {
     if (game.game_over != GAME_PLAYING)
         return;
-    if (!no_legal_move())
-        play_cursor_move();
+    if (!no_legal_move() && !play_cursor_move())
+        report_game_event(GAME_EVENT_REFUSED);
     redraw_needed = 1;
 }

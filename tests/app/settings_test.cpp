@@ -18,9 +18,13 @@ namespace {
 
 struct Settings {
     int mode, rules, level, stones, aids;
+    int sound = 1;   // PRESET's, which a file without the sound's line leaves
 };
 
-Settings current() { return {game.game_mode, game.game_rules, game.level, game.init_stones, player_aids}; }
+Settings current()
+{
+    return {game.game_mode, game.game_rules, game.level, game.init_stones, player_aids, sound_setting};
+}
 
 void set(Settings s)
 {
@@ -29,16 +33,18 @@ void set(Settings s)
     game.level = s.level;
     game.init_stones = s.stones;
     player_aids = s.aids;
+    sound_setting = s.sound;
 }
 
 ::testing::AssertionResult same(Settings a, Settings b)
 {
-    if (a.mode == b.mode && a.rules == b.rules && a.level == b.level && a.stones == b.stones && a.aids == b.aids)
+    if (a.mode == b.mode && a.rules == b.rules && a.level == b.level && a.stones == b.stones && a.aids == b.aids &&
+        a.sound == b.sound)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got {" << a.mode << ", " << a.rules << ", " << a.level << ", " << a.stones << ", " << a.aids
-           << "}, expected {" << b.mode << ", " << b.rules << ", " << b.level << ", " << b.stones << ", " << b.aids
-           << "}";
+           << ", " << a.sound << "}, expected {" << b.mode << ", " << b.rules << ", " << b.level << ", " << b.stones
+           << ", " << b.aids << ", " << b.sound << "}";
 }
 
 bool all_in_range()
@@ -47,12 +53,13 @@ bool all_in_range()
            game.game_rules >= GAME_RULES_MIN && game.game_rules <= GAME_RULES_MAX &&
            game.level >= LEVEL_MIN && game.level <= LEVEL_MAX &&
            game.init_stones >= INIT_STONES_MIN && game.init_stones <= INIT_STONES_MAX &&
-           player_aids >= PLAYER_AIDS_MIN && player_aids <= PLAYER_AIDS_MAX;
+           player_aids >= PLAYER_AIDS_MIN && player_aids <= PLAYER_AIDS_MAX &&
+           sound_setting >= SOUND_MIN && sound_setting <= SOUND_MAX;
 }
 
 // The settings before each load: none of them a default, so that a line that
 // sets a default shows.
-constexpr Settings PRESET = {1, 1, 5, 6, 1};
+const Settings PRESET = {1, 1, 5, 6, 1, 1};
 
 class SettingsFile : public ::testing::Test {
 protected:
@@ -128,6 +135,14 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
         {"aids 2 is off", "mancala_player_aids=2\n", {1, 1, 5, 6, 0}},
         {"aids -1 is off", "mancala_player_aids=-1\n", {1, 1, 5, 6, 0}},
         {"aids as letters are off", "mancala_player_aids=on\n", {1, 1, 5, 6, 0}},
+        // The sound's line, the sixth: the same, 0 (off) outside 0..1.
+        {"the sound turned off", "mancala_sound=0\n", {1, 1, 5, 6, 1, 0}},
+        {"the sound key in capitals", "MANCALA_SOUND=0\n", {1, 1, 5, 6, 1, 0}},
+        {"the later sound line wins", "mancala_sound=0\nmancala_sound=1\n", PRESET},
+        {"sound 2 is off", "mancala_sound=2\n", {1, 1, 5, 6, 1, 0}},
+        {"sound -1 is off", "mancala_sound=-1\n", {1, 1, 5, 6, 1, 0}},
+        {"sound as letters is off", "mancala_sound=on\n", {1, 1, 5, 6, 1, 0}},
+        {"the sound and the aids on one another's keys", "mancala_sound_aids=0\nmancala_player_sound=0\n", PRESET},
         // A line is one line whatever its length.
         {"the tail of a long comment is no line", long_comment_line.c_str(), PRESET},
         {"no rules from the tail of a long comment", commented_rules.c_str(), PRESET},
@@ -161,9 +176,9 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
     }
 }
 
-TEST_F(SettingsFile, SavingWritesTheFiveLinesAndReadsBackTheSame)
+TEST_F(SettingsFile, SavingWritesTheSixLinesAndReadsBackTheSame)
 {
-    const Settings saved[] = {{2, 1, 10, 8, 1}, {0, 0, 1, 4, 0}, {1, 0, 7, 5, 1}};
+    const Settings saved[] = {{2, 1, 10, 8, 1, 0}, {0, 0, 1, 4, 0, 1}, {1, 0, 7, 5, 1, 1}};
     for (const Settings& s : saved) {
         set(s);
         ASSERT_EQ(save_config(), 0);
@@ -174,7 +189,7 @@ TEST_F(SettingsFile, SavingWritesTheFiveLinesAndReadsBackTheSame)
     }
     EXPECT_EQ(read_file(cfg()),
               "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=7\nmancala_init_stones=5\n"
-              "mancala_player_aids=1\n");
+              "mancala_player_aids=1\nmancala_sound=1\n");
 }
 
 TEST_F(SettingsFile, SavingOverAnOldFileKeepsItsPermissions)
@@ -304,7 +319,7 @@ TEST_F(SettingsFile, SavingNeverWritesThroughWhatStandsUnderTheTemporaryName)
         EXPECT_EQ(temporary_files(dir.path), link ? "" : "mancala.cfg." + std::to_string(getpid()) + "-0.tmp ");
         EXPECT_EQ(read_file(cfg()),
                   "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n"
-                  "mancala_player_aids=1\n");
+                  "mancala_player_aids=1\nmancala_sound=1\n");
     }
     remove(first_name.c_str());
 }
@@ -364,7 +379,7 @@ TEST_F(SettingsFile, RandomFilesNeverBringAnOutOfRangeValue)
     static const std::string long_run(300, 'y');
     const char* pieces[] = {
         "mancala_game_mode=", "mancala_game_rules=", "mancala_level=", "MANCALA_INIT_STONES=",
-        "mancala_init_stones=", "mancala_player_aids=", "=", "#", " ", "\r", "\n", "\r\n", "-", "+", "0", "1", "7", "9",
+        "mancala_init_stones=", "mancala_player_aids=", "mancala_sound=", "=", "#", " ", "\r", "\n", "\r\n", "-", "+", "0", "1", "7", "9",
         "11", "-3", "2147483648", "99999999999999999999", "x", long_run.c_str(),
     };
     std::mt19937 random(20240521);
@@ -398,19 +413,21 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         Settings expected;
     };
     const Case cases[] = {
-        {nullptr, {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT, PLAYER_AIDS_DEFAULT}},
-        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6, 0}},
-        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4, 0}},
-        // An older game's four lines: the aids stay off.
-        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=2\nmancala_init_stones=5\n", {1, 1, 2, 5, 0}},
-        {"mancala_player_aids=1\n", {0, 0, 1, 4, 1}},
+        {nullptr,
+         {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT, PLAYER_AIDS_DEFAULT, SOUND_DEFAULT}},
+        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6, 0, 0}},
+        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4, 0, 0}},
+        // An older game's four lines: the aids and the sound stay off.
+        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=2\nmancala_init_stones=5\n", {1, 1, 2, 5, 0, 0}},
+        {"mancala_player_aids=1\n", {0, 0, 1, 4, 1, 0}},
+        {"mancala_sound=1\n", {0, 0, 1, 4, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents ? c.contents : "no file");
         remove("mancala.cfg");
         if (c.contents)
             write_file(dir.file("mancala.cfg"), c.contents);
-        set({2, 1, 9, 8, 1});
+        set({2, 1, 9, 8, 1, 1});
         game.frame_colour = 123;
         game.screenshot_requested = 1;
         game.white = 0;

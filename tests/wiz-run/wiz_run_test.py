@@ -51,7 +51,7 @@ ROWS = {label: y for label, y in MENU}
 # The pit cells of the board: North's row above South's, six 50x50 cells from x 11.
 NORTH_ROW, SOUTH_ROW = (11, 56, 300, 50), (11, 106, 300, 50)
 LEVEL_3_SAVED = (b"mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
-                 b"mancala_player_aids=0\n")
+                 b"mancala_player_aids=0\nmancala_sound=0\n")
 
 
 # ---- PNG files ------------------------------------------------------------------
@@ -324,8 +324,29 @@ def step_end(case, run, status, stderr):
         raise Failure(f"ended with status {got} and standard error {text!r}, not {status} and {stderr!r}")
 
 
+def step_heard(case, run, path, timeout=60):
+    """What the disk audio driver wrote holds samples that are not silent."""
+    full, end = os.path.join(case.game, path), time.monotonic() + timeout
+    while True:
+        if os.path.isfile(full):
+            samples = array.array("h")
+            data = open(full, "rb").read()
+            samples.frombytes(data[:len(data) // 2 * 2])
+            if any(abs(s) > 1000 for s in samples):
+                return
+        if time.monotonic() > end:
+            raise Failure(f"{path} holds no sound")
+        time.sleep(0.1)
+
+
+def step_no_file(case, run, path):
+    if os.path.exists(os.path.join(case.game, path)):
+        raise Failure(f"{path} was written")
+
+
 STEP = {"splash": step_splash, "filled": step_filled, "see": step_see, "select": step_select, "keep": step_keep,
-        "changed": step_changed, "file": step_file, "screenshot": step_screenshot, "end": step_end}
+        "changed": step_changed, "file": step_file, "screenshot": step_screenshot, "end": step_end,
+        "heard": step_heard, "no-file": step_no_file}
 
 
 # ---- The cases -------------------------------------------------------------------------------
@@ -359,6 +380,15 @@ TO_THE_BOARD = [("splash",), ("press", "X"), ("see", 10, 115, "Back to game", "C
 EXIT = [("select", "Exit"), ("press", "X"), ("see", 140, 100, "press X to confirm !", "RED"), ("press", "X"),
         ("end", 0, "")]
 STONE_MISSING = "unable to load ./images/stone04-50x50.png\n"
+# SDL's disk audio driver writing what the device plays into the game's folder.
+DISK_AUDIO = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "played.raw", "SDL_DISKAUDIODELAY": "23"}
+# What the classic SDL says when its disk driver opens.
+DISK_AUDIO_SAYS = "WARNING: You are using the SDL disk writer audio driver!\n Writing to file [played.raw].\n"
+A_MOVE = [("see", 10, 30, "South to play", "SOUTH_TURN"), ("press", "B"), ("see", 10, 30, "North to play", "WHITE")]
+
+
+def settings(text):
+    return lambda game: open(os.path.join(game, "mancala.cfg"), "w").write(text)
 
 # Each case: its name, what is done to the unpacked game folder first, the
 # environment of the program, and its steps (("start", ENV) starts the program
@@ -394,6 +424,15 @@ CASES = [
     ("every-picture-at-1024x1024", every_picture_at_1024, {}, [
         ("filled", SPLASH_RGB), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"), ("press", "B"),
         ("end", 1, "unable to load ./images/stone03-50x50.png\n")]),
+    # The sound on: a move is heard through the classic SDL's audio thread.
+    ("sound-on", settings("mancala_sound=1\n"), DISK_AUDIO,
+     TO_THE_BOARD + A_MOVE + [("heard", "played.raw"), ("press", "MENU")] + EXIT[:-1] + [("end", 0, DISK_AUDIO_SAYS)]),
+    # The sound off (the default): no audio opened, nothing written.
+    ("sound-off", None, DISK_AUDIO,
+     TO_THE_BOARD + A_MOVE + [("press", "MENU")] + EXIT + [("no-file", "played.raw")]),
+    ("no-audio", settings("mancala_sound=1\n"), {"SDL_AUDIODRIVER": "none-here"},
+     TO_THE_BOARD + A_MOVE + [("press", "MENU")] + EXIT[:-1] +
+     [("end", 0, "no sound: the audio did not start (No available audio device)\n")]),
     ("no-video", None, {"SDL_VIDEODRIVER": "none-here"}, [
         ("end", 1, "unable to start the video (SDL_Init: No available video device)\n")]),
 ]

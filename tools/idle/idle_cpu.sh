@@ -7,13 +7,17 @@
 # state the CPU time (user + system, from /proc/PID/stat) used as a share of
 # one core.
 #
-#   tools/idle/idle_cpu.sh [--views DIR] [RUN_FOLDER [SECONDS]]
+#   tools/idle/idle_cpu.sh [--views DIR] [--sound] [RUN_FOLDER [SECONDS]]
 #
 # RUN_FOLDER defaults to the desktop build's run folder (the desktop
 # preset's folder, scripts/preset-dir, then run/), SECONDS (the time measured in each state
 # after the splash) to 10. The splash lasts about 5 s, so it is measured for
 # 3.5 s. --views DIR keeps the X server's screen (XWD) as each measurement
-# starts, to check that the walk reached the state it names.
+# starts, to check that the walk reached the state it names. --sound turns
+# the sound on, its device SDL's disk audio driver writing to /dev/null at
+# the pace of a real device (one buffer a buffer's length), so that the audio
+# thread's cost is in the figures. Either way the walk also measures a move
+# and the computer's answer being sown.
 set -eu
 
 views=""
@@ -21,6 +25,11 @@ if [ "${1:-}" = "--views" ]; then
     views=$2
     shift 2
     mkdir -p "$views"
+fi
+sound=0
+if [ "${1:-}" = "--sound" ]; then
+    sound=1
+    shift
 fi
 run=${1:-$("$(dirname "$0")/../../scripts/preset-dir" desktop)/run}
 seconds=${2:-10}
@@ -42,8 +51,10 @@ trap "exit 1" INT TERM
 # the human (South) moves first, so the board waits for input.
 mkdir "$work/run" "$work/fb"
 cp -R "$run"/. "$work/run"
-printf 'mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n' \
-    >"$work/run/mancala.cfg"
+printf 'mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=%d\n' \
+    "$sound" >"$work/run/mancala.cfg"
+audio_driver=dummy
+[ "$sound" = 0 ] || audio_driver=disk
 
 # Xvfb picks a free display number itself and writes it to a file.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -fbdir "$work/fb" -nolisten tcp -noreset \
@@ -58,7 +69,7 @@ done
 DISPLAY=:$(tr -d '\n' <"$work/display")
 export DISPLAY
 
-(cd "$work/run" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY && SDL_AUDIODRIVER=dummy exec ./mancala) \
+(cd "$work/run" && unset SDL_VIDEODRIVER WAYLAND_DISPLAY && SDL_AUDIODRIVER=$audio_driver SDL_DISKAUDIOFILE=/dev/null exec ./mancala) \
     >/dev/null 2>&1 &
 game_pid=$!
 window=$(timeout 15 xdotool search --sync --name '^Mancala$' | head -n 1)
@@ -122,6 +133,10 @@ press b                        # "Back to game"
 sleep 1
 measure board "board, human to move" "$seconds"
 held 130 130 board-held "  stylus held on it"  # on the human's own row
+# South's first pit (4 stones), then the computer's answer: 0.3 s a step.
+xdotool keydown b sleep 0.04 keyup b
+measure sowing "a move and its answer" 2.4
+sleep 2
 press Escape Up Up Up b        # the menu, then "Help"
 sleep 1
 measure help "help viewer" "$seconds"

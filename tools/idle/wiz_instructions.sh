@@ -8,14 +8,22 @@
 # splash once more with the stylus held down on it. For each state it prints the ARM instructions executed a second and, at 1.5 cycles
 # an instruction, the share of the Wiz's 533 MHz processor they would take.
 #
-#   tools/idle/wiz_instructions.sh [WIZ_BUILD [SECONDS]]
+#   tools/idle/wiz_instructions.sh [--sound] [WIZ_BUILD [SECONDS]]
 #
 # WIZ_BUILD (default the wiz preset's folder) is a folder where `make wiz-package` has run:
 # its package, its emulated run's probe and renamed program (wiz-run/) and
 # its armel root (armel-run-root/). SECONDS (default 10) is the time measured
 # in each state after the splash, which is measured for 3 s. The buttons
-# and the stylus come through the probe.
+# and the stylus come through the probe. --sound turns the sound on, its
+# device the classic SDL's disk audio driver writing to /dev/null one buffer
+# a buffer's length (23 ms), as a device takes them. Either way the walk also
+# measures a move and the computer's answer being sown.
 set -eu
+sound=0
+if [ "${1:-}" = "--sound" ]; then
+    sound=1
+    shift
+fi
 build=${1:-$("$(dirname "$0")/../../scripts/preset-dir" wiz)}
 seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,11 +48,15 @@ game=$work/card/mancala
 cp "$build/wiz-run/mancala.renamed" "$game/mancala"
 chmod +x "$game/mancala"
 # Human vs CPU under the Awari rules at level 1: the human moves first.
-printf 'mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n' >"$game/mancala.cfg"
+printf 'mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\nmancala_sound=%d\n' \
+    "$sound" >"$game/mancala.cfg"
+audio_driver=dummy
+[ "$sound" = 0 ] || audio_driver=disk
 : >"$work/input"
 (cd "$game" && exec qemu-arm -cpu arm926 -L "$build/armel-run-root" \
     -plugin "$work/count.so,out=$work/count" \
-    -E SDL_VIDEODRIVER=dummy -E LD_PRELOAD="$build/wiz-run/input_probe.so" -E WIZ_RUN_INPUT="$work/input" \
+    -E SDL_VIDEODRIVER=dummy -E SDL_AUDIODRIVER=$audio_driver -E SDL_DISKAUDIOFILE=/dev/null \
+    -E SDL_DISKAUDIODELAY=23 -E LD_PRELOAD="$build/wiz-run/input_probe.so" -E WIZ_RUN_INPUT="$work/input" \
     ./mancala) >/dev/null 2>"$work/stderr" &
 qemu_pid=$!
 started=$(date +%s.%N)
@@ -94,6 +106,12 @@ press $B                              # "Back to game"
 sleep 1
 measure "board, human to move" "$seconds"
 held 130 130 "  stylus held on it"    # on the human's own row
+# South's first pit (4 stones), then the computer's answer: 0.3 s a step.
+echo "down $B" >>"$work/input"
+sleep 0.06
+echo "up $B" >>"$work/input"
+measure "a move and its answer" 2.4
+sleep 2
 press $MENU $UP $UP $UP $B            # the menu, then "Help"
 sleep 1
 measure "help viewer" "$seconds"
