@@ -11,7 +11,17 @@
 #include <cstring>
 
 MaxTuning max_tuning;
-MaxStyle max_styles[GAME_RULES_MAX + 1];
+// Under Mancala and Kalah a move that ends in the store takes half a ply, so
+// that a chain of extra turns reaches past the horizon, and a leaf weighs a
+// stone in a row a quarter of one in a store: an empty row ends the game
+// (and the must-feed rule leaves a player with nothing to sow), and each row
+// goes to its owner. Awari and Oware keep the plain search's style.
+MaxStyle max_styles[GAME_RULES_MAX + 1] = {
+    /* RULES_AWARI */ MaxStyle{},
+    /* RULES_MANCALA */ MaxStyle{1, 4, 1},
+    /* RULES_OWARE */ MaxStyle{},
+    /* RULES_KALAH */ MaxStyle{1, 4, 1},
+};
 MaxReport max_report;
 
 namespace {
