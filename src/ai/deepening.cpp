@@ -67,7 +67,9 @@ int8_t killers[SEARCH_FRAMES][2];
 uint16_t history[2][PIT_COUNT];
 
 PositionProbe position_probe = nullptr;
-MaxStyle style;   // the rule set's, for this search
+MaxStyle style;          // the rule set's, for this search
+bool weighed = false;    // its leaves are not the stores' difference alone
+int table_from = 2;      // the least depth the table is read and written at
 
 int32_t plays = 0;
 int32_t budget = 0;
@@ -141,18 +143,33 @@ inline int row_place(int pit)
     return pit >= COLUMNS ? pit - COLUMNS : pit;
 }
 
-// The value of the current frame for side at a leaf: the weighed stores'
-// and rows' differences; at an end, the stores' after the game's own tally.
-int leaf_value(int side)
+// The value of the current frame for side at a leaf: the stores' difference
+// (at an end after the game's own tally), weighed with the rows' in a style
+// that weighs them. Most plays end at a leaf, so the plain style asks no more.
+inline int leaf_value(int side)
 {
+    if (!weighed)
+        return exact_evaluate(side);
     ExactFrame& f = exact_frames[search_top];
     const int stores = exact_evaluate(side);
-    if (f.over || style.row_weight == 0)
+    if (f.over)
         return style.store_weight * stores;
-    int rows = 0;
-    for (int p = 0; p < COLUMNS; p++)
-        rows += f.board.pits[row_start(side) + p] - f.board.pits[row_start(side ^ 1) + p];
+    const int8_t* own = f.board.pits + row_start(side);
+    const int8_t* other = f.board.pits + row_start(side ^ 1);
+    const int rows = own[0] + own[1] + own[2] + own[3] + own[4] + own[5] - other[0] - other[1] - other[2] - other[3] -
+                     other[4] - other[5];
     return style.store_weight * stores + style.row_weight * rows;
+}
+
+// The depth left below the current frame after a move that earned another
+// turn: the style's cost, and no more than lets the line end at the last
+// frame. A move that passes the turn takes 2, so a depth once within that
+// bound stays within it.
+inline int after_extra_turn(int depth)
+{
+    const int left = depth - style.extra_turn_cost;
+    const int frames = 2 * (SEARCH_FRAMES - 1 - search_top);
+    return left < frames ? left : frames;
 }
 
 // A depth of half-plies as whole plies, for the history's weights.
@@ -200,10 +217,9 @@ void remember_cutoff(int side, int pit, int depth)
 
 // The value of the current frame for its side to move, searched depth more
 // half-plies (a move takes 2, one that earns another turn
-// style.extra_turn_cost): exact inside (alpha, beta), a bound outside
-// it (fail-soft), as the plain search of the exact model gives it when an
-// extra turn takes a whole ply and the leaves weigh the stores alone. The
-// last frame is a leaf whatever the depth left.
+// after_extra_turn's): exact inside (alpha, beta), a bound outside it
+// (fail-soft), as the plain search of the exact model gives it when an
+// extra turn takes a whole ply and the leaves weigh the stores alone.
 int node_value(int depth, int alpha, int beta)
 {
     if (stopped)
@@ -212,7 +228,7 @@ int node_value(int depth, int alpha, int beta)
     const int side = f.board.to_move;
     if (f.over)
         return leaf_value(side);
-    if (depth <= 0 || search_top == SEARCH_FRAMES - 1) {
+    if (depth <= 0) {
         depth_cut = true;
         return leaf_value(side);
     }
@@ -224,7 +240,7 @@ int node_value(int depth, int alpha, int beta)
     uint32_t index = 0, check = 0;
     TableEntry* entry = nullptr;
     int table_pit = -1;
-    if (max_tuning.table && depth > 2 * (max_tuning.table_depth - 1)) {
+    if (max_tuning.table && depth >= table_from) {
         frame_key(search_top, index, check);
         entry = &table[index & TABLE_MASK];
         if (entry->check == check) {
@@ -256,8 +272,7 @@ int node_value(int depth, int alpha, int beta)
         exact_push();
         const int next = max_play(side, moves[k]);
         const bool again = next == side;
-        const int v0 = again ? node_value(depth - style.extra_turn_cost, low, beta)
-                             : node_value(depth - 2, -beta, -low);
+        const int v0 = again ? node_value(after_extra_turn(depth), low, beta) : node_value(depth - 2, -beta, -low);
         const int v = again ? v0 : -v0;
         search_pop();
         if (stopped)
@@ -302,6 +317,8 @@ void start_max_search(int32_t play_budget)
     stopped = false;
     oware = exact_frames[0].board.rules == RULES_OWARE;
     style = max_styles[exact_frames[0].board.rules];
+    weighed = style.store_weight != 1 || style.row_weight != 0;
+    table_from = 2 * max_tuning.table_depth - 1;
     memset(earlier_a, 0, sizeof earlier_a);
     memset(earlier_b, 0, sizeof earlier_b);
     if (oware) {
@@ -330,7 +347,7 @@ int root_move_value(int side, int* slot, int depth, int alpha, int beta)
     const int next = max_play(side, slot);
     int v;
     if (next == side)
-        v = node_value(2 * depth - style.extra_turn_cost, alpha, beta);
+        v = node_value(after_extra_turn(2 * depth), alpha, beta);
     else
         v = -node_value(2 * depth - 2, -beta, -alpha);
     search_pop();
