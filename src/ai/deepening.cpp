@@ -13,9 +13,10 @@
 MaxTuning max_tuning;
 // Under Mancala and Kalah a move that ends in the store takes half a ply, so
 // that a chain of extra turns reaches past the horizon, and a leaf weighs a
-// stone in a row a quarter of one in a store: an empty row ends the game
-// (and the must-feed rule leaves a player with nothing to sow), and each row
-// goes to its owner. Awari and Oware keep the plain search's style.
+// stone in a row a quarter of one in a store: at the end each row goes to
+// its owner, so a row's stones count, if less than a store's. Each won the
+// most of the choices the match tool measured (docs/performance.md). Awari
+// and Oware keep the plain search's style.
 MaxStyle max_styles[GAME_RULES_MAX + 1] = {
     /* RULES_AWARI */ MaxStyle{},
     /* RULES_MANCALA */ MaxStyle{1, 4, 1},
