@@ -182,6 +182,19 @@ struct MaxTuning {
     bool history = true;
 };
 extern MaxTuning max_tuning;
+// How Max counts its depth and values a leaf, under each rule set. A depth
+// of d moves is 2d half-plies: a move takes two, one that earns another turn
+// extra_turn_cost. A leaf is worth store_weight × the stores' difference +
+// row_weight × the rows' difference for the side to move; the game's end
+// store_weight × the stores' difference after its tally. The plain search
+// (each move a ply, the stores alone) is MaxStyle{}: max_value gives its
+// value with it.
+struct MaxStyle {
+    int extra_turn_cost = 2;
+    int store_weight = 1;
+    int row_weight = 0;
+};
+extern MaxStyle max_styles[GAME_RULES_MAX + 1];
 // A probe the search asks at every position it searches below the root,
 // before its table: 1 (and the value for the side to move) when it knows the
 // position's value whatever the depth (as an endgame table would), 0

@@ -11,6 +11,18 @@
 #include <cstring>
 
 MaxTuning max_tuning;
+// Under Mancala and Kalah a move that ends in the store takes half a ply, so
+// that a chain of extra turns reaches past the horizon, and a leaf weighs a
+// stone in a row a quarter of one in a store: at the end each row goes to
+// its owner, so a row's stones count, if less than a store's. Each won the
+// most of the choices the match tool measured (docs/performance.md). Awari
+// and Oware keep the plain search's style.
+MaxStyle max_styles[GAME_RULES_MAX + 1] = {
+    /* RULES_AWARI */ MaxStyle{},
+    /* RULES_MANCALA */ MaxStyle{1, 4, 1},
+    /* RULES_OWARE */ MaxStyle{},
+    /* RULES_KALAH */ MaxStyle{1, 4, 1},
+};
 MaxReport max_report;
 
 namespace {
@@ -20,20 +32,23 @@ namespace {
 // exactly `depth` more moves: exact, or a bound when the search left its
 // window. A value is used only at that same depth, so the search gives the
 // values of a plain search of that depth (a deeper one would be a better
-// value, but another one). Entries of earlier searches are told apart by the
-// generation, so each search starts with an empty table without clearing it.
+// value, but another one). Each search adds a salt of its own to the checks
+// it stores and looks for, so an earlier search's entries match no more
+// often than another position's would, and each search starts with an empty
+// table without clearing it.
 constexpr int TABLE_BITS = 18;
 constexpr uint32_t TABLE_MASK = (1u << TABLE_BITS) - 1;
 constexpr uint8_t BOUND_EXACT = 1, BOUND_LOWER = 2, BOUND_UPPER = 3;
 struct TableEntry {
-    uint32_t check;       // the key's second hash
-    int8_t value;         // for the side to move (a stores' difference fits)
-    uint8_t depth;        // the moves searched below the position
+    uint32_t check;       // the key's second hash, plus the search's salt
+    int16_t value;        // for the side to move
+    uint8_t depth;        // the half-plies searched below the position
     uint8_t info;         // bits 0-1 the bound, 2-4 the best pit's place in its row + 1 (0 for none), 5 cut
-    uint8_t generation;   // the search that stored it
 };
+static_assert(sizeof(TableEntry) == 8, "an entry is two words");
 TableEntry table[1u << TABLE_BITS];
-uint8_t generation = 0;
+uint32_t generation = 0;
+uint32_t salt = 0;   // added to every check of this search: an earlier one's entries do not match
 
 // Oware's third repetition makes a value depend on the line that reached a
 // position: how often each position since the last capture came before it.
@@ -53,6 +68,9 @@ int8_t killers[SEARCH_FRAMES][2];
 uint16_t history[2][PIT_COUNT];
 
 PositionProbe position_probe = nullptr;
+MaxStyle style;          // the rule set's, for this search
+bool weighed = false;    // its leaves are not the stores' difference alone
+int table_from = 2;      // the least depth the table is read and written at
 
 int32_t plays = 0;
 int32_t budget = 0;
@@ -95,7 +113,7 @@ inline void frame_key(int top, uint32_t& index, uint32_t& check)
     memcpy(w, &exact_frames[top].board, 16);
     hash_words(w, index, check);
     index ^= earlier_a[top];
-    check += earlier_b[top];
+    check += earlier_b[top] + salt;
 }
 
 // The exact model's play, counted against the budget, with the frame's
@@ -126,6 +144,41 @@ inline int row_place(int pit)
     return pit >= COLUMNS ? pit - COLUMNS : pit;
 }
 
+// The value of the current frame for side at a leaf: the stores' difference
+// (at an end after the game's own tally), weighed with the rows' in a style
+// that weighs them. Most plays end at a leaf, so the plain style asks no more.
+inline int leaf_value(int side)
+{
+    if (!weighed)
+        return exact_evaluate(side);
+    ExactFrame& f = exact_frames[search_top];
+    const int stores = exact_evaluate(side);
+    if (f.over)
+        return style.store_weight * stores;
+    const int8_t* own = f.board.pits + row_start(side);
+    const int8_t* other = f.board.pits + row_start(side ^ 1);
+    const int rows = own[0] + own[1] + own[2] + own[3] + own[4] + own[5] - other[0] - other[1] - other[2] - other[3] -
+                     other[4] - other[5];
+    return style.store_weight * stores + style.row_weight * rows;
+}
+
+// The depth left below the current frame after a move that earned another
+// turn: the style's cost, and no more than lets the line end at the last
+// frame. A move that passes the turn takes 2, so a depth once within that
+// bound stays within it.
+inline int after_extra_turn(int depth)
+{
+    const int left = depth - style.extra_turn_cost;
+    const int frames = 2 * (SEARCH_FRAMES - 1 - search_top);
+    return left < frames ? left : frames;
+}
+
+// A depth of half-plies as whole plies, for the history's weights.
+inline int whole_plies(int depth)
+{
+    return (depth + 1) / 2;
+}
+
 // Puts the moves in the order they are tried: the table's best move, then
 // (with 3 or more moves to search) those that earn another turn and the
 // larger gains, found by playing each on a copy, then the killers, then the
@@ -135,7 +188,7 @@ void order_replies(int side, int** moves, int count, int depth, int table_pit)
     if (count < 2)
         return;
     const Board& now = exact_frames[search_top].board;
-    const bool trial = max_tuning.trial_order && depth >= 3;
+    const bool trial = max_tuning.trial_order && depth > 4;
     const int8_t* killer = killers[search_top];
     order_moves(moves, count, [&](int m) {
         int key = m == table_pit ? 1 << 26 : 0;
@@ -159,13 +212,15 @@ void remember_cutoff(int side, int pit, int depth)
         killer[1] = killer[0];
         killer[0] = static_cast<int8_t>(pit);
     }
-    const int h = history[side][pit] + depth * depth;
+    const int h = history[side][pit] + whole_plies(depth) * whole_plies(depth);
     history[side][pit] = static_cast<uint16_t>(h < 65535 ? h : 65535);
 }
 
 // The value of the current frame for its side to move, searched depth more
-// moves: exact inside (alpha, beta), a bound outside it (fail-soft), as
-// the plain search of the exact model gives it.
+// half-plies (a move takes 2, one that earns another turn
+// after_extra_turn's): exact inside (alpha, beta), a bound outside it
+// (fail-soft), as the plain search of the exact model gives it when an
+// extra turn takes a whole ply and the leaves weigh the stores alone.
 int node_value(int depth, int alpha, int beta)
 {
     if (stopped)
@@ -173,10 +228,10 @@ int node_value(int depth, int alpha, int beta)
     ExactFrame& f = exact_frames[search_top];
     const int side = f.board.to_move;
     if (f.over)
-        return exact_evaluate(side);
-    if (depth == 0) {
+        return leaf_value(side);
+    if (depth <= 0) {
         depth_cut = true;
-        return exact_evaluate(side);
+        return leaf_value(side);
     }
     int known;
     if (position_probe && position_probe(f.board, &known))
@@ -186,10 +241,10 @@ int node_value(int depth, int alpha, int beta)
     uint32_t index = 0, check = 0;
     TableEntry* entry = nullptr;
     int table_pit = -1;
-    if (max_tuning.table && depth >= max_tuning.table_depth) {
+    if (max_tuning.table && depth >= table_from) {
         frame_key(search_top, index, check);
         entry = &table[index & TABLE_MASK];
-        if (entry->generation == generation && entry->check == check) {
+        if (entry->check == check) {
             const int place = (entry->info >> 2) & 7;
             if (place)
                 table_pit = row_start(side) + place - 1;
@@ -208,7 +263,7 @@ int node_value(int depth, int alpha, int beta)
     int count = 0;
     int** moves = exact_generate(side, count);
     if (!moves)
-        return exact_evaluate(side);
+        return leaf_value(side);
     order_replies(side, moves, count, depth, table_pit);
     const bool cut_outside = depth_cut;
     depth_cut = false;
@@ -218,7 +273,7 @@ int node_value(int depth, int alpha, int beta)
         exact_push();
         const int next = max_play(side, moves[k]);
         const bool again = next == side;
-        const int v0 = again ? node_value(depth - 1, low, beta) : node_value(depth - 1, -beta, -low);
+        const int v0 = again ? node_value(after_extra_turn(depth), low, beta) : node_value(depth - 2, -beta, -low);
         const int v = again ? v0 : -v0;
         search_pop();
         if (stopped)
@@ -239,11 +294,10 @@ int node_value(int depth, int alpha, int beta)
     // 3. Kept for the next visit and the next depth.
     if (entry) {
         entry->check = check;
-        entry->value = static_cast<int8_t>(best);
+        entry->value = static_cast<int16_t>(best);
         entry->depth = static_cast<uint8_t>(depth);
         const int bound = best <= alpha ? BOUND_UPPER : best >= beta ? BOUND_LOWER : BOUND_EXACT;
         entry->info = static_cast<uint8_t>(bound | (row_place(best_pit) + 1) << 2 | (cut_here ? 32 : 0));
-        entry->generation = generation;
     }
     return best;
 }
@@ -256,12 +310,16 @@ void start_max_search(int32_t play_budget)
         memset(table, 0, sizeof table);
         generation = 1;
     }
+    salt = generation * 0x9E3779B1u;
     memset(killers, -1, sizeof killers);
     memset(history, 0, sizeof history);
     plays = 0;
     budget = play_budget;
     stopped = false;
     oware = exact_frames[0].board.rules == RULES_OWARE;
+    style = max_styles[exact_frames[0].board.rules];
+    weighed = style.store_weight != 1 || style.row_weight != 0;
+    table_from = 2 * max_tuning.table_depth - 1;
     memset(earlier_a, 0, sizeof earlier_a);
     memset(earlier_b, 0, sizeof earlier_b);
     if (oware) {
@@ -290,9 +348,9 @@ int root_move_value(int side, int* slot, int depth, int alpha, int beta)
     const int next = max_play(side, slot);
     int v;
     if (next == side)
-        v = node_value(depth - 1, alpha, beta);
+        v = node_value(after_extra_turn(2 * depth), alpha, beta);
     else
-        v = -node_value(depth - 1, -beta, -alpha);
+        v = -node_value(2 * depth - 2, -beta, -alpha);
     search_pop();
     return v;
 }
@@ -310,7 +368,7 @@ int max_value(int depth)
     int value = 0;
     for (int d = 1; d <= depth; d++) {
         depth_cut = false;
-        value = node_value(d, SEARCH_VALUE_MIN, SEARCH_VALUE_MAX);
+        value = node_value(2 * d, SEARCH_VALUE_MIN, SEARCH_VALUE_MAX);
     }
     max_report = MaxReport{depth, plays, value};
     return value;

@@ -1,5 +1,6 @@
 // Max's search: at a fixed depth its table gives the plain search's value
-// (Oware's repetitions included), and its choice on a budget is a best move
+// (Oware's repetitions included) in the plain search's style, and the full
+// width of its own style in any other; its choice on a budget is a best move
 // of the depths it searched, the same whatever ran before, with no rand().
 #include "ai/ai.h"
 #include "core/core.h"
@@ -16,6 +17,17 @@
 namespace {
 
 void no_step() {}
+
+// Every rule set's Max in the plain search's style while it lives.
+struct PlainStyles {
+    MaxStyle kept[GAME_RULES_MAX + 1];
+    PlainStyles()
+    {
+        std::copy(max_styles, max_styles + GAME_RULES_MAX + 1, kept);
+        std::fill(max_styles, max_styles + GAME_RULES_MAX + 1, MaxStyle{});
+    }
+    ~PlainStyles() { std::copy(kept, kept + GAME_RULES_MAX + 1, max_styles); }
+};
 
 // The plain search: the exact model's full width, its plays counted.
 long plain_plays = 0;
@@ -79,6 +91,36 @@ void play_randomly(std::mt19937& random, int moves)
             game.cursor[game.to_move] = static_cast<int>(random() % COLUMNS);
         while (!play_cursor_move());
     }
+}
+
+// The full width of a style from the current frame, depth half-plies deep:
+// a move takes two, one that earns another turn the style's cost; a leaf is
+// weighed as the style says; the last frame is a leaf.
+int styled_value(const MaxStyle& style, int depth)
+{
+    ExactFrame& f = exact_frames[search_top];
+    const int side = f.board.to_move;
+    int count = 0;
+    int** moves = f.over || depth <= 0 || search_top == SEARCH_FRAMES - 1 ? nullptr : exact_generate(side, count);
+    if (!moves) {
+        const int stores = exact_evaluate(side);
+        int rows = 0;
+        for (int c = 0; c < COLUMNS; c++)
+            rows += f.board.pits[row_start(side) + c] - f.board.pits[row_start(side ^ 1) + c];
+        return style.store_weight * stores + (f.over ? 0 : style.row_weight * rows);
+    }
+    int best = SEARCH_VALUE_MIN;
+    for (int k = 0; k < count; k++) {
+        exact_push();
+        plain_plays++;
+        const int next = exact_play(side, moves[k]);
+        const int v = next == side ? styled_value(style, depth - style.extra_turn_cost)
+                                   : -styled_value(style, depth - 2);
+        search_pop();
+        if (v > best)
+            best = v;
+    }
+    return best;
 }
 
 // The same by the pruned search with the full window, for deeper searches.
@@ -178,6 +220,7 @@ int compare_at_rising_depths(const std::string& where, long budget, int deepest 
 // (the table's entries of the shallower depths before it included).
 TEST(MaxSearch, GivesThePlainSearchsValueAtEveryDepth)
 {
+    const PlainStyles plain;
     set_animation_step(no_step);
     std::mt19937 random(13);
     int cases = 0, deep_cases = 0;
@@ -204,6 +247,7 @@ TEST(MaxSearch, GivesThePlainSearchsValueAtEveryDepth)
 // afresh, where the values often differ.
 TEST(MaxSearch, KeepsTheLinesRepetitionsApartUnderOware)
 {
+    const PlainStyles plain;
     set_animation_step(no_step);
     std::mt19937 random(7);
     int cases = 0, deep_cases = 0, record_matters = 0;
@@ -241,6 +285,7 @@ TEST(MaxSearch, KeepsTheLinesRepetitionsApartUnderOware)
 // have filled the table and the killers.
 TEST(MaxSearch, ChoosesABestMoveOfItsDeepestDepthTheSameEveryTime)
 {
+    const PlainStyles plain;
     set_animation_step(no_step);
     std::mt19937 random(5);
     int cases = 0, unfinished_choices = 0;
@@ -310,6 +355,53 @@ TEST(MaxSearch, ChoosesABestMoveOfItsDeepestDepthTheSameEveryTime)
     set_animation_step(nullptr);
     EXPECT_GT(cases, 120);
     EXPECT_GT(unfinished_choices, 0);
+}
+
+// In any style, the game's own for each rule set among them, the table's
+// search at a fixed depth gives the full width of that style: extra turns
+// that take half a ply or none (the frames' end then bounds a line), the
+// rows weighed beside the stores. From positions of random games of every
+// rule set, 3 to 8 stones a pit.
+TEST(MaxSearch, GivesItsStylesFullWidthValueAtEveryDepth)
+{
+    const PlainStyles plain;
+    const MaxStyle styles[] = {
+        plain.kept[RULES_AWARI], plain.kept[RULES_OWARE], plain.kept[RULES_MANCALA], plain.kept[RULES_KALAH],
+        MaxStyle{0, 1, 0},       MaxStyle{1, 4, 1},       MaxStyle{2, 3, 2},         MaxStyle{0, 2, 1},
+    };
+    set_animation_step(no_step);
+    std::mt19937 random(17);
+    int cases = 0, deep_cases = 0, extra_turns_differ = 0;
+    for (int trial = 0; trial < 320 && !HasFailure(); trial++) {
+        if (!random_game(random, trial, 90))
+            continue;
+        const MaxStyle& style = styles[trial / 4 % 8];
+        max_styles[game.game_rules] = style;
+        const std::string where = "trial " + std::to_string(trial) + ", rules " + std::to_string(game.game_rules) +
+                                  ", style " + std::to_string(trial / 4 % 8);
+        int depth = 1;
+        for (; depth <= SEARCH_DEPTH_MAX && !HasFailure(); depth++) {
+            setup_exact_board();
+            plain_plays = 0;
+            const int full_width = styled_value(style, 2 * depth);
+            EXPECT_EQ(max_value_now(depth), full_width) << where << ", depth " << depth;
+            cases++;
+            if (plain_plays * 4 > 200000)
+                break;
+        }
+        deep_cases += depth >= 7;
+        if (style.extra_turn_cost != 2) {
+            setup_exact_board();
+            const int ply_each = styled_value(MaxStyle{2, style.store_weight, style.row_weight}, 2 * depth);
+            setup_exact_board();
+            extra_turns_differ += styled_value(style, 2 * depth) != ply_each;
+        }
+        max_styles[game.game_rules] = MaxStyle{};
+    }
+    set_animation_step(nullptr);
+    EXPECT_GT(cases, 1000);
+    EXPECT_GT(deep_cases, 30);
+    EXPECT_GT(extra_turns_differ, 10);
 }
 
 }  // namespace

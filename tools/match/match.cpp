@@ -10,10 +10,14 @@
 // first (the game's first model: under Oware its Awari model, under Kalah
 // its Mancala model, with its fall-back column, the next column to the right
 // that the game accepts), LEVEL a search depth; or as max (the game's level
-// Max) or max:PLAYS (Max on a budget of PLAYS plays a move). GAMES (200) is rounded up to a whole number of
-// opening pairs; STONES (4) stones a pit; SEED (1) seeds the openings and
-// rand(). An opening is four random legal moves; a game still going after
-// 300 moves ends there, each row's stones to its owner.
+// Max) or max:PLAYS (Max on a budget of PLAYS plays a move), either followed
+// by ,KEY=N for each part of Max's style changed: again=N (the half-plies a
+// move that earns another turn takes), stores=N and rows=N (a leaf's weights
+// of the stores' and the rows' differences; see MaxStyle). GAMES (200) is
+// rounded up to a whole number of opening pairs; STONES (4) stones a pit;
+// SEED (1) seeds the openings and rand(). An opening is four random legal moves; a game still going after
+// 300 moves ends there, each row's stones to its owner. The line printed
+// ends with Max's mean depth, the deepest it finished in each search.
 #include "ai/ai.h"
 #include "core/core.h"
 
@@ -31,18 +35,59 @@ constexpr int MOVES_MAX = 300;
 
 struct Player {
     bool exact;
-    int level;      // 0 for Max
-    int32_t plays;  // Max's budget
+    int level;         // 0 for Max
+    int32_t plays;     // Max's budget
+    MaxStyle style;    // Max's search
+    bool tuned;        // its style named on the command line
 };
+
+// Max's style (p.style, the rule set's as the game plays it) changed by the
+// name's ",KEY=VALUE" tail: again (the half-plies an extra turn takes),
+// stores and rows (the leaf's weights).
+bool parse_tuning(const char* text, Player& p)
+{
+    static const struct {
+        const char* key;
+        int MaxStyle::*field;
+    } keys[] = {
+        {"again", &MaxStyle::extra_turn_cost},
+        {"stores", &MaxStyle::store_weight},
+        {"rows", &MaxStyle::row_weight},
+    };
+    while (*text == ',') {
+        text++;
+        const char* equals = strchr(text, '=');
+        if (!equals)
+            return false;
+        bool known = false;
+        for (const auto& k : keys)
+            if (size_t(equals - text) == strlen(k.key) && !strncmp(text, k.key, strlen(k.key))) {
+                char* end = nullptr;
+                p.style.*k.field = static_cast<int>(strtol(equals + 1, &end, 10));
+                text = end;
+                known = true;
+            }
+        if (!known)
+            return false;
+        p.tuned = true;
+    }
+    return *text == 0;
+}
 
 bool parse_player(const char* text, Player& p)
 {
     const char* colon = strchr(text, ':');
-    if (!strcmp(text, "max") || !strncmp(text, "max:", 4)) {
+    if (!strncmp(text, "max", 3) && (text[3] == 0 || text[3] == ':' || text[3] == ',')) {
         p.exact = true;
         p.level = 0;
-        p.plays = colon ? static_cast<int32_t>(atol(colon + 1)) : MAX_PLAYS;
-        return p.plays > 0;
+        p.plays = MAX_PLAYS;
+        const char* tail = text + 3;
+        if (*tail == ':') {
+            char* end = nullptr;
+            p.plays = static_cast<int32_t>(strtol(tail + 1, &end, 10));
+            tail = end;
+        }
+        return p.plays > 0 && parse_tuning(tail, p);
     }
     if (!colon)
         return false;
@@ -65,22 +110,24 @@ int parse_rules(const char* text)
     return -1;
 }
 
+// Max's searches: how many, and the depths they finished.
+long max_searches = 0, max_depths = 0;
+
 // The column the player chooses for the side to move.
 int choose(const Player& p)
 {
-    return p.level == 0 ? max_model_column(p.plays) : model_column(p.exact ? 1 : 0, p.level);
-}
-
-// The player's name as the command line gives it.
-const char* name(const Player& p, char* text, size_t size)
-{
-    if (p.level == 0 && p.plays == MAX_PLAYS)
-        snprintf(text, size, "max");
-    else if (p.level == 0)
-        snprintf(text, size, "max:%ld", long(p.plays));
-    else
-        snprintf(text, size, "%s:%d", p.exact ? "exact" : "first", p.level);
-    return text;
+    if (p.level != 0)
+        return model_column(p.exact ? 1 : 0, p.level);
+    const MaxStyle kept = max_styles[game.game_rules];
+    if (p.tuned)
+        max_styles[game.game_rules] = p.style;
+    const int column = max_model_column(p.plays);
+    max_styles[game.game_rules] = kept;
+    if (max_report.depth > 0) {
+        max_searches++;
+        max_depths += max_report.depth;
+    }
+    return column;
 }
 
 // Plays one game from the opening; gives A's score (1, 0.5 or 0).
@@ -130,9 +177,11 @@ int main(int argc, char** argv)
 {
     Player a{}, b{};
     const int rules = argc > 1 ? parse_rules(argv[1]) : -1;
+    if (rules >= 0)
+        a.style = b.style = max_styles[rules];
     if (argc < 4 || rules < 0 || !parse_player(argv[2], a) || !parse_player(argv[3], b)) {
-        fprintf(stderr, "mancala_match awari|mancala|oware|kalah exact|first:LEVEL|max[:PLAYS] "
-                        "exact|first:LEVEL|max[:PLAYS] [GAMES [STONES [SEED]]]\n");
+        fprintf(stderr, "mancala_match awari|mancala|oware|kalah exact|first:LEVEL|max[:PLAYS][,KEY=N...] "
+                        "exact|first:LEVEL|max[:PLAYS][,KEY=N...] [GAMES [STONES [SEED]]]\n");
         return 2;
     }
     const int games = argc > 4 ? atoi(argv[4]) : 200;
@@ -163,11 +212,12 @@ int main(int argc, char** argv)
     const double variance = played > 1 ? (squares - played * mean * mean) / (played - 1) : 0;
     const double margin = 1.96 * std::sqrt(variance / played);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    char a_name[32], b_name[32];
+    char depths[64] = "";
+    if (max_searches > 0)
+        snprintf(depths, sizeof depths, "; Max's depth %.1f", double(max_depths) / double(max_searches));
     printf("%s, %d stones: %s against %s, %d games: %.1f %% ± %.1f %% "
-           "(%d won, %d drawn, %d lost; %d cut at %d moves; %.0f moves a game; %.0f s)\n",
-           game_rules_name(rules), stones, name(a, a_name, sizeof a_name), name(b, b_name, sizeof b_name), played,
-           100 * mean, 100 * margin, wins, draws, played - wins - draws, cut, MOVES_MAX, double(all_moves) / played,
-           seconds);
+           "(%d won, %d drawn, %d lost; %d cut at %d moves; %.0f moves a game%s; %.0f s)\n",
+           game_rules_name(rules), stones, argv[2], argv[3], played, 100 * mean, 100 * margin, wins, draws,
+           played - wins - draws, cut, MOVES_MAX, double(all_moves) / played, depths, seconds);
     return 0;
 }
