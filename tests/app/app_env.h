@@ -193,6 +193,7 @@ struct ShellTest : InRunFolder {
         game.init_stones = 4;
         game.screenshot_requested = 0;
         player_aids = 0;
+        sound_setting = 0;
         new_game();
         redraw_needed = 1;
         menu_selection = MENU_BACK;
