@@ -100,7 +100,7 @@ void draw_menu();
 void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 void cycle_game_mode(int step);
-void toggle_game_rules();
+void cycle_game_rules(int step);
 void toggle_player_aids();
 void cycle_init_stones(int step);
 void cycle_level(int step);
