@@ -119,7 +119,7 @@ void run_startup(int, char**)
     install_game_view();
     remove_save_leftovers();
     set_defaults();
-    // With the aids on, the game put down last time, when it was kept.
+    // The game put down last time, when it was kept, with the aids on.
     resume_kept_game();
     mark_game_kept();
     continue_screenshot_numbers();
