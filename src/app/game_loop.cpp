@@ -131,7 +131,9 @@ void game_loop_pass()
         repeat_mask = event.buttons;
         repeat_time = now;
     }
-    // 9. A tap on the mover's own row plays that pit.
+    // 9. A press forgets what the last one came to (a refused pit); a tap on
+    // the mover's own row plays that pit.
+    forget_move_note();
     if ((event.touch & TOUCH_TAP) && touch_select_pit(event.touch_x, event.touch_y)) {
         last_mask = BTN_X;
         request_move();
