@@ -51,9 +51,10 @@ int save_config();
 // history and what can be redone; a file larger than this is never read.
 constexpr char KEPT_GAME_FILE[] = "./mancala.game";
 constexpr int KEPT_GAME_MAX_BYTES = 64 * 1024;
-// Resumes the kept game, when the aids are on and there is one: 1 when it
-// reads whole and makes sense. Otherwise a new game, the file left as it
-// was, and (unless there was no file at all) one line on standard error.
+// Resumes the kept game, when there is one: 1 when it reads whole and makes
+// sense, and the aids are then on for the session, whatever the settings
+// said. Otherwise a new game, the file left as it was, and (unless there was
+// no file at all) one line on standard error.
 int resume_kept_game();
 // The game as the file holds it, from bytes in memory: 1 and the game
 // resumed, or 0 and the game untouched (resume_kept_game says why).
@@ -100,7 +101,7 @@ void draw_menu();
 void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 void cycle_game_mode(int step);
-void toggle_game_rules();
+void cycle_game_rules(int step);
 void toggle_player_aids();
 void cycle_init_stones(int step);
 void cycle_level(int step);

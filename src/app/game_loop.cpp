@@ -85,6 +85,7 @@ void game_loop_pass()
     // 3. The computer's move; in CPU vs CPU the other side plays next.
     const bool computer_moved = is_cpu_turn() && computer_turn();
     if (computer_moved) {
+        mark_queued_input();
         draw_game();
         flip();
         if (game.game_mode == MODE_CPU_VS_CPU)
@@ -131,20 +132,27 @@ void game_loop_pass()
         repeat_mask = event.buttons;
         repeat_time = now;
     }
-    // 9. A tap on the mover's own row plays that pit.
+    // 9. A press forgets what the last one came to (a refused pit); a tap on
+    // the mover's own row plays that pit.
+    forget_move_note();
     if ((event.touch & TOUCH_TAP) && touch_select_pit(event.touch_x, event.touch_y)) {
         last_mask = BTN_X;
         request_move();
+        mark_queued_input();
         keep_game();
         return;
     }
     // 10. Buttons, first match wins.
     const int32_t b = event.buttons;
     if (b & BTN_MENU) {
+        // Presses of Menu (or anything else) made while a move was sown
+        // count as this one: the menu opens once, and stays open.
+        absorb_marked_input();
         open_menu();
         redraw_needed = 1;
     } else if (b & (BTN_B | BTN_X)) {
         request_move();
+        mark_queued_input();
         keep_game();
     } else if (b == BTN_LEFT) {
         cursor_left();

@@ -548,10 +548,11 @@ int read_kept_game(const char* bytes, size_t size)
     return 1;
 }
 
+// The file exists only while the aids are on (turning them off removes it),
+// so a kept game that reads whole brings the aids back on with it, whatever
+// the settings file says: it may never have been saved with them on.
 int resume_kept_game()
 {
-    if (!player_aids)
-        return 0;
     struct stat st;
     if (lstat(KEPT_GAME_FILE, &st) != 0)
         return 0;   // no kept game: nothing to say
@@ -580,6 +581,7 @@ int resume_kept_game()
         new_game();
         return 0;
     }
+    player_aids = 1;
     return 1;
 }
 

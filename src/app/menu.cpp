@@ -93,12 +93,12 @@ void show_menu_message(const char* text, uint32_t colour)
 
 enum class After { Stay, Leave };
 
-// Acts on the highlighted item; step matters only to the three counters.
+// Acts on the highlighted item; step matters only to the four counters.
 After act_on_selection(int step, int32_t* repeat_mask)
 {
     switch (menu_selection) {
     case MENU_GAME_MODE: cycle_game_mode(step); return After::Stay;
-    case MENU_GAME_RULES: toggle_game_rules(); return After::Stay;
+    case MENU_GAME_RULES: cycle_game_rules(step); return After::Stay;
     case MENU_INIT_STONES: cycle_init_stones(step); return After::Stay;
     case MENU_LEVEL: cycle_level(step); return After::Stay;
     case MENU_PLAYER_AIDS: toggle_player_aids(); return After::Stay;
@@ -176,16 +176,16 @@ void draw_menu()
     }
 }
 
-// Each counter steps through its setting's range and wraps; the rule set and
-// the aids have two values each, so any step toggles them.
+// Each counter steps through its setting's range and wraps, Right forward and
+// Left, B, X or a tap back; the aids have two values, so any step toggles them.
 void cycle_game_mode(int step)
 {
     menu_game_mode = step_setting(menu_game_mode, step, GAME_MODE_MIN, GAME_MODE_MAX);
 }
 
-void toggle_game_rules()
+void cycle_game_rules(int step)
 {
-    menu_game_rules = step_setting(menu_game_rules, 1, GAME_RULES_MIN, GAME_RULES_MAX);
+    menu_game_rules = step_setting(menu_game_rules, step, GAME_RULES_MIN, GAME_RULES_MAX);
 }
 
 void toggle_player_aids()

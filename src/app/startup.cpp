@@ -134,7 +134,7 @@ void run_startup(int, char**)
     remove_save_leftovers();
     set_defaults();
     follow_sound_setting(sound_setting);
-    // With the aids on, the game put down last time, when it was kept.
+    // The game put down last time, when it was kept, with the aids on.
     resume_kept_game();
     mark_game_kept();
     continue_screenshot_numbers();

@@ -146,15 +146,48 @@ void cursor_right();
 int touch_select_pit(uint16_t x, uint16_t y);
 
 // ---- Legality and end of game ------------------------------------------------------
+// Why the side to move may not play a pit, by the legality test itself.
+constexpr int PIT_PLAYABLE = 0;
+constexpr int PIT_EMPTY = 1;       // no stones to sow
+constexpr int PIT_MUST_FEED = 2;   // the opponent's row is empty and the pit does not reach it
 int is_legal_pit(int p);
+// PIT_PLAYABLE, or why pit p is refused to the side to move.
+int pit_refusal(int p);
 int no_legal_move();
 void final_tally();
 void finish_game();
 void request_resign();
 
+// Why a game ends. A resignation is what ended a finished game that none of
+// the other ends explains: the record keeps no mark of it.
+constexpr int END_NONE = 0;             // the game goes on
+constexpr int END_NO_MOVE = 1;          // the side to move has no legal pit
+constexpr int END_MORE_THAN_HALF = 2;   // Oware: a store holds more than half of all stones
+constexpr int END_REPETITION = 3;       // Oware: a position has come for the third time
+constexpr int END_EMPTY_ROW = 4;        // Kalah: a row is empty
+constexpr int END_RESIGNED = 5;         // "Resign game"
+struct GameEnd {
+    int32_t reason;   // END_*
+    int32_t side;     // who has no move, the store with more than half, or who resigned (the side to move)
+};
+// Why the game is over (or is about to be, at the next pass), from the
+// position by the rules' own end tests, the stores taken as they stood
+// before the tally; END_NONE while the game goes on.
+GameEnd game_end();
+
 // ---- Sowing and capture --------------------------------------------------------------
 int play_cursor_move();
 void request_move();
+
+// What the last move asked for came to, for the view to explain: the rules
+// set it as they refuse a pit or play one, and never read it.
+struct MoveNote {
+    int32_t refused;      // PIT_EMPTY or PIT_MUST_FEED when the last pit asked for was refused, else PIT_PLAYABLE
+    int32_t grand_slam;   // 1 when the last move played was Oware's grand slam, which captures nothing
+};
+extern MoveNote move_note;
+// The note cleared: at a new game, and by the game loop at every press.
+void forget_move_note();
 
 // ---- Positions as the rules play them -------------------------------------------------
 // The game's rules over a small position of their own, for the computer's

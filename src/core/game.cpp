@@ -32,6 +32,7 @@ void new_game()
         game.pits[p] = game.init_stones;
     forget_moves();
     forget_positions();
+    forget_move_note();
 }
 
 int is_cpu_turn()

@@ -12,6 +12,11 @@ int is_legal_pit(int p)
     return rules::legal_pit(game.pits, game.game_rules, game.to_move, p);
 }
 
+int pit_refusal(int p)
+{
+    return rules::pit_refusal(game.pits, game.game_rules, game.to_move, p);
+}
+
 // Besides the side to move having no legal pit, the ends the rule set has:
 // under Oware more than half of the stones in one store or a third
 // repetition, under Kalah an empty row.
@@ -58,4 +63,23 @@ void request_resign()
 {
     if (game.game_over == GAME_PLAYING)
         game.game_over = GAME_RESIGNATION_ASKED;
+}
+
+GameEnd game_end()
+{
+    if (game.game_over == GAME_RESIGNATION_ASKED)
+        return {END_RESIGNED, game.to_move};
+    // The tally's stones come off the stores again.
+    int32_t store[2] = {game.store[SOUTH], game.store[NORTH]};
+    if (game.game_over == GAME_OVER)
+        for (int s = 0; s < 2; ++s)
+            store[s] -= rules::row_sum(game.pits, s);
+    const int reason = rules::position_end(game.pits, store, game.game_rules, game.to_move);
+    if (reason == END_MORE_THAN_HALF)
+        return {reason, store[SOUTH] > store[NORTH] ? SOUTH : NORTH};
+    if (reason != END_NONE)
+        return {reason, game.to_move};
+    if (game.game_rules == RULES_OWARE && times_seen_now() >= 3)
+        return {END_REPETITION, game.to_move};
+    return {game.game_over == GAME_OVER ? END_RESIGNED : END_NONE, game.to_move};
 }

@@ -27,32 +27,40 @@ int row_sum(const T* pits, int side)
 // ignores the pit that Awari skips on a lap, the store that Mancala passes,
 // and any stones that reach the opponent before the last one. Oware asks
 // whether any stone gets there: more stones than the mover's pits after p.
+// Gives PIT_PLAYABLE, or why the pit is refused (PIT_EMPTY, PIT_MUST_FEED).
 template <typename T>
-int legal_pit(const T* pits, int rules, int mover, int p)
+int pit_refusal(const T* pits, int rules, int mover, int p)
 {
     if (p < 0 || p >= PIT_COUNT)
-        return 0;
+        return PIT_EMPTY;
     const int n = pits[p];
     if (n <= 0)
-        return 0;
+        return PIT_EMPTY;
     if (rules == RULES_KALAH)
-        return 1;
+        return PIT_PLAYABLE;
     const int opponent = mover ^ 1;
     for (int q = row_start(opponent); q < row_start(opponent) + COLUMNS; ++q)
         if (pits[q] != 0)
-            return 1;
+            return PIT_PLAYABLE;
     if (rules == RULES_OWARE)
-        return n > row_start(mover) + COLUMNS - 1 - p;
-    return pit_in_row(opponent, (p + n) % PIT_COUNT);
+        return n > row_start(mover) + COLUMNS - 1 - p ? PIT_PLAYABLE : PIT_MUST_FEED;
+    return pit_in_row(opponent, (p + n) % PIT_COUNT) ? PIT_PLAYABLE : PIT_MUST_FEED;
+}
+
+template <typename T>
+int legal_pit(const T* pits, int rules, int mover, int p)
+{
+    return pit_refusal(pits, rules, mover, p) == PIT_PLAYABLE;
 }
 
 // Awari and Oware: the stores lie outside the path and the origin pit is
 // skipped on a lap. A last stone that makes 2 or 3 in the opponent's row
 // captures that pit and, walking back, every pit before it that holds 2 or 3.
 // Awari lets that take the whole row; Oware then captures nothing (the grand
-// slam). Gives 1 when stones were captured.
+// slam), and sets grand_slam to 1 when it is given. Gives 1 when stones were
+// captured.
 template <typename T, typename Step>
-int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Step step)
+int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Step step, int* grand_slam)
 {
     int next = next_pit(origin);
     int last = next;
@@ -75,8 +83,11 @@ int sow_awari(T* pits, T* store, int rules, int mover, int origin, int hand, Ste
         int taken = 0;
         for (int p = last; takes(p); --p)
             taken += pits[p];
-        if (taken > 0 && taken == row_sum(pits, mover ^ 1))
+        if (taken > 0 && taken == row_sum(pits, mover ^ 1)) {
+            if (grand_slam)
+                *grand_slam = 1;
             return 0;
+        }
     }
     int captured = 0;
     for (; takes(last); --last) {
@@ -135,15 +146,16 @@ int sow_mancala(T* pits, T* store, int mover, int origin, int hand, bool& again,
 }
 
 // Plays legal pit p for mover and gives the side to move next; captured is
-// set to 1 when the move took stones. step(kind) follows every stone dropped
-// (GAME_EVENT_STONE) and every capture (GAME_EVENT_CAPTURE).
+// set to 1 when the move took stones, and *grand_slam (when given) to 1 when
+// Oware's grand slam kept it from taking them. step(kind) follows every
+// stone dropped (GAME_EVENT_STONE) and every capture (GAME_EVENT_CAPTURE).
 template <typename T, typename Step>
-int play_pit(T* pits, T* store, int rules, int mover, int p, int& captured, Step step)
+int play_pit(T* pits, T* store, int rules, int mover, int p, int& captured, Step step, int* grand_slam = nullptr)
 {
     const int hand = pits[p];
     pits[p] = 0;
     if (rules == RULES_AWARI || rules == RULES_OWARE) {
-        captured = sow_awari(pits, store, rules, mover, p, hand, step);
+        captured = sow_awari(pits, store, rules, mover, p, hand, step, grand_slam);
         return mover ^ 1;
     }
     bool again = false;
@@ -155,26 +167,33 @@ int play_pit(T* pits, T* store, int rules, int mover, int p, int& captured, Step
 // under Oware a store holds more than half of all stones, under Kalah either
 // row is empty. (Oware's third repetition needs the game's record.) While
 // both rows hold stones every non-empty pit is legal, so only an empty row
-// needs the pits looked at one by one.
+// needs the pits looked at one by one. Gives END_NONE or which end it is
+// (END_NO_MOVE, END_MORE_THAN_HALF, END_EMPTY_ROW).
 template <typename T>
-int position_ended(const T* pits, const T* store, int rules, int mover)
+int position_end(const T* pits, const T* store, int rules, int mover)
 {
     const int own = row_sum(pits, mover), other = row_sum(pits, mover ^ 1);
     if (rules == RULES_KALAH)
-        return own == 0 || other == 0;
+        return own == 0 || other == 0 ? END_EMPTY_ROW : END_NONE;
     if (rules == RULES_OWARE) {
         const int all = own + other + store[SOUTH] + store[NORTH];
         if (2 * store[SOUTH] > all || 2 * store[NORTH] > all)
-            return 1;
+            return END_MORE_THAN_HALF;
     }
     if (own == 0)
-        return 1;
+        return END_NO_MOVE;
     if (other != 0)
-        return 0;
+        return END_NONE;
     for (int p = row_start(mover); p < row_start(mover) + COLUMNS; ++p)
         if (legal_pit(pits, rules, mover, p))
-            return 0;
-    return 1;
+            return END_NONE;
+    return END_NO_MOVE;
+}
+
+template <typename T>
+int position_ended(const T* pits, const T* store, int rules, int mover)
+{
+    return position_end(pits, store, rules, mover) != END_NONE;
 }
 
 }  // namespace rules

@@ -18,6 +18,13 @@ void step(int event)
 
 }  // namespace
 
+MoveNote move_note = {PIT_PLAYABLE, 0};
+
+void forget_move_note()
+{
+    move_note = {PIT_PLAYABLE, 0};
+}
+
 void set_animation_step(GameHook replacement)
 {
     current_step = replacement;
@@ -34,17 +41,23 @@ void report_game_event(int event)
         current_event(event);
 }
 
-// Plays the pit under the cursor of the side to move. It does not look at
-// game_over: its callers decide whether a move may be played.
+// Plays the pit under the cursor of the side to move, or notes why it may
+// not. It does not look at game_over: its callers decide whether a move may
+// be played.
 int play_cursor_move()
 {
     const int p = column_to_pit(game.cursor[game.to_move]);
-    if (!is_legal_pit(p))
+    const int refused = pit_refusal(p);
+    if (refused != PIT_PLAYABLE) {
+        move_note.refused = refused;
         return 0;
+    }
+    forget_move_note();
     remember_move(p);
     const int mover = game.to_move;
     int captured = 0;
-    game.to_move = rules::play_pit(game.pits, game.store, game.game_rules, mover, p, captured, step);
+    game.to_move =
+        rules::play_pit(game.pits, game.store, game.game_rules, mover, p, captured, step, &move_note.grand_slam);
     last_move.extra_turn = game.to_move == mover;
     record_position(captured);
     if (last_move.extra_turn)

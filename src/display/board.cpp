@@ -1,6 +1,7 @@
 // The game screen: the board picture, its outline, the twelve pits, both
 // cursor arrows and the four status lines; with the player aids on, the pit
-// counts, the last move, "Extra turn" and the result as well.
+// counts, the last move, "Extra turn", the rule set, the result and the
+// reasons (a refused pit, a grand slam, the end) as well.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -17,6 +18,8 @@ constexpr int OUTLINE_Y = NORTH_ROW_Y - 1;
 constexpr int OUTLINE_W = COLUMNS * PIT_SIZE;
 constexpr int OUTLINE_H = 2 * PIT_SIZE + 1;
 constexpr int BOARD_BOTTOM_Y = SOUTH_ROW_Y + PIT_SIZE;   // the row below the bottom pits
+// The aids' line of reasons, just under the score line's plaque.
+constexpr int REASON_Y = 198;
 
 // The centre of a cursor arrow over screen column c: 50 c + 25, the middle of
 // a 50-pixel column counted from the screen's left edge rather than from the
@@ -87,6 +90,17 @@ bool naming_players()
 // tally, the winner's first, in the winner's colour.
 void draw_result()
 {
+    // A resignation names who resigned, whichever store is the bigger: the
+    // side to move, or against the computer the human.
+    const GameEnd end = game_end();
+    if (end.reason == END_RESIGNED) {
+        const int side = naming_players() ? game.cpu_side ^ 1 : end.side;
+        const char* name = naming_players() ? "You resigned" : side == SOUTH ? "South resigned" : "North resigned";
+        char text[64];
+        snprintf(text, sizeof text, "%s %d-%d", name, game.store[side], game.store[side ^ 1]);
+        draw_text(10, 30, text, map_rgb(side == SOUTH ? colour::SOUTH_TURN : colour::WHITE));
+        return;
+    }
     const int south = game.store[SOUTH], north = game.store[NORTH];
     if (south == north) {
         char text[64];
@@ -101,6 +115,36 @@ void draw_result()
     char text[64];
     snprintf(text, sizeof text, "%s %d-%d", name, game.store[winner], game.store[winner ^ 1]);
     draw_text(10, 30, text, map_rgb(winner == SOUTH ? colour::SOUTH_TURN : colour::WHITE));
+}
+
+const char* side_name(int side)
+{
+    return side == SOUTH ? "South" : "North";
+}
+
+// The line under the score, with the aids on: why the game ended (a
+// resignation is said by the result line), else why the last pit asked for
+// was refused, else that the last move was a grand slam. Empty when there is
+// nothing to explain.
+void reason_text(char* text, size_t size)
+{
+    text[0] = 0;
+    if (game.game_over != GAME_PLAYING) {
+        const GameEnd end = game_end();
+        switch (end.reason) {
+        case END_NO_MOVE: snprintf(text, size, "No move for %s", side_name(end.side)); break;
+        case END_MORE_THAN_HALF: snprintf(text, size, "%s has more than half", side_name(end.side)); break;
+        case END_REPETITION: snprintf(text, size, "Third repetition"); break;
+        case END_EMPTY_ROW: snprintf(text, size, "A row is empty"); break;
+        default: break;
+        }
+    } else if (move_note.refused == PIT_MUST_FEED) {
+        snprintf(text, size, "Must feed %s", side_name(game.to_move ^ 1));
+    } else if (move_note.refused == PIT_EMPTY) {
+        snprintf(text, size, "Empty pit");
+    } else if (move_note.grand_slam) {
+        snprintf(text, size, "Grand slam: no capture");
+    }
 }
 }  // namespace
 
@@ -131,7 +175,12 @@ void draw_board()
 void draw_status()
 {
     char text[128];
-    draw_text(10, 10, game_mode_name(game.game_mode), map_rgb(colour::YELLOW));
+    // With the aids on the mode line names the rule set too.
+    if (player_aids)
+        snprintf(text, sizeof text, "%s, %s", game_mode_name(game.game_mode), game_rules_name(game.game_rules));
+    else
+        snprintf(text, sizeof text, "%s", game_mode_name(game.game_mode));
+    draw_text(10, 10, text, map_rgb(colour::YELLOW));
 
     // Against the computer, the aids' turn line says "Computer's turn" while
     // it thinks: the state line is left to an extra turn it earned.
@@ -156,6 +205,11 @@ void draw_status()
 
     snprintf(text, sizeof text, "North %02d South %02d", game.store[NORTH], game.store[SOUTH]);
     draw_text(10, 180, text, map_rgb(colour::WHITE));
+
+    if (player_aids) {
+        reason_text(text, sizeof text);
+        draw_text(10, REASON_Y, text, map_rgb(colour::YELLOW));
+    }
 }
 
 void draw_game()

@@ -20,7 +20,7 @@ struct Rgb {
 namespace colour {
 constexpr Rgb BLACK = {0, 0, 0};            // a missing backdrop, the board outline, leaving the menu, the counts' box
 constexpr Rgb WHITE = {255, 255, 255};      // "CPU Thinking", "North to play", the score line, the counts, North's win
-constexpr Rgb YELLOW = {255, 255, 0};       // the mode line, "GAME OVER !", "File saved !", "Extra turn", a draw
+constexpr Rgb YELLOW = {255, 255, 0};       // the mode line, "GAME OVER !", "File saved !", "Extra turn", a draw, the reasons
 constexpr Rgb SOUTH_TURN = {0, 240, 240};   // "South to play", South's win
 constexpr Rgb CYAN = {0, 255, 255};         // the highlighted menu item, the help text, the last move's outline
 constexpr Rgb GREY = {192, 192, 192};       // the other menu items

@@ -126,6 +126,37 @@ int32_t published_mask()
     return int32_t(mask);
 }
 
+// What one event does: a button held or let go, the window shown again or
+// closed.
+void take_event(const SDL_Event& sdl_event)
+{
+    switch (sdl_event.type) {
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        set_button(sdl_event.jbutton.button, sdl_event.type == SDL_JOYBUTTONDOWN, false);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        set_button(platform_key_button(sdl_event.key.keysym.sym), sdl_event.type == SDL_KEYDOWN, true);
+        break;
+    case SDL_VIDEOEXPOSE:
+        // The desktop uncovered the window: an unchanged frame is not
+        // presented again, so show it once more now.
+        platform_refresh();
+        break;
+    case SDL_QUIT:
+        // Closing the desktop window ends the game as the confirmed "Exit" does.
+        fatal_exit(0);
+    default:
+        break;
+    }
+}
+
+// The events still queued that mark_queued_input counted.
+int marked_events = 0;
+constexpr int QUEUE_ROOM = 128;   // SDL 1.2's queue holds fewer events than this
+SDL_Event peeked[QUEUE_ROOM];     // room to count the queue in
+
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
@@ -139,26 +170,9 @@ int poll_input(InputEvent* event)
     if (!took_event) {
         forget_lost_releases();
     } else {
-        switch (sdl_event.type) {
-        case SDL_JOYBUTTONDOWN:
-        case SDL_JOYBUTTONUP:
-            set_button(sdl_event.jbutton.button, sdl_event.type == SDL_JOYBUTTONDOWN, false);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            set_button(platform_key_button(sdl_event.key.keysym.sym), sdl_event.type == SDL_KEYDOWN, true);
-            break;
-        case SDL_VIDEOEXPOSE:
-            // The desktop uncovered the window: an unchanged frame is not
-            // presented again, so show it once more now.
-            platform_refresh();
-            break;
-        case SDL_QUIT:
-            // Closing the desktop window ends the game as the confirmed "Exit" does.
-            fatal_exit(0);
-        default:
-            break;
-        }
+        if (marked_events > 0)
+            --marked_events;
+        take_event(sdl_event);
     }
     event->buttons = published_mask();
     event->time_us = int32_t(now_us);
@@ -229,4 +243,21 @@ void poll_with_repeat(InputEvent* event, int32_t* repeat_mask, uint32_t* repeat_
         }
         idle_after_poll();
     }
+}
+
+void mark_queued_input()
+{
+    SDL_PumpEvents();
+    const int queued = SDL_PeepEvents(peeked, QUEUE_ROOM, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    marked_events = queued > 0 ? queued : 0;
+}
+
+void absorb_marked_input()
+{
+    SDL_Event sdl_event;
+    while (marked_events > 0 && SDL_PollEvent(&sdl_event)) {
+        --marked_events;
+        take_event(sdl_event);
+    }
+    marked_events = 0;
 }

@@ -60,6 +60,14 @@ void set_touch_reader(TouchReader reader);
 // burst of queued events is still read poll after poll.
 void idle_after_poll();
 
+// Nothing polls while a move is under way (the computer's pause, the
+// sowing), so what was pressed meanwhile waits in the queue. The game loop
+// marks what is queued once a move is done; absorbing it then takes every
+// marked event still queued into the held buttons without reporting it, so
+// that presses made during the move count as the one being acted on.
+void mark_queued_input();
+void absorb_marked_input();
+
 // ---- The waiting loops built on the poll -------------------------------------------
 // Each rests an idle slice after every poll that found nothing.
 

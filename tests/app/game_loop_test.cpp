@@ -669,3 +669,62 @@ TEST_F(GameLoop, HeldStylusOrButtonRestsBetweenPolls)
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing polls while the computer moves: Menu pressed during its move, once
+// or twice (the second press seeing no menu yet), opens the menu once the
+// move is done, and the menu stays open until a press made on it leaves it.
+// Presses of Menu during a move between two players count once too.
+TEST_F(GameLoop, MenuPressedDuringAMoveOpensTheMenuOnce)
+{
+    struct Case {
+        const char* what;
+        int mode;
+        int presses;
+    } cases[] = {
+        {"CPU vs CPU, one press", MODE_CPU_VS_CPU, 1},
+        {"CPU vs CPU, two presses", MODE_CPU_VS_CPU, 2},
+        {"CPU vs CPU, three presses", MODE_CPU_VS_CPU, 3},
+        {"Human vs Human, two presses during the sowing", MODE_HUMAN_VS_HUMAN, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        game.game_mode = c.mode;
+        if (c.mode == MODE_HUMAN_VS_HUMAN)
+            push_press(GP2X_BUTTON_B);   // South's move, sown over several pauses
+        game_loop_pass();                // the redraw, and a move
+        bool pressed = false;
+        clock.on_sleep = [&](uint32_t us) {
+            if (us == SOW_DELAY_US && !pressed) {
+                pressed = true;
+                for (int i = 0; i < c.presses; ++i)
+                    push_press(GP2X_BUTTON_MENU);
+                // B on "Back to game", a while after the move.
+                clock.push_button_at(clock.now_ms + 5000, GP2X_BUTTON_B, true);
+                clock.push_button_at(clock.now_ms + 5040, GP2X_BUTTON_B, false);
+            }
+        };
+        if (c.mode == MODE_HUMAN_VS_HUMAN)
+            push_press(GP2X_BUTTON_B);   // North's move
+        menu_selection = MENU_BACK;
+        // A menu that never leaves fails the test instead of hanging it.
+        int readings = 0;
+        clock.on_reading = [&] {
+            if (++readings % 100000 == 0)
+                push_press(GP2X_BUTTON_A);
+        };
+        for (int pass = 0; pass < 10 && !(pressed && clock.buttons_done()); ++pass)
+            game_loop_pass();
+        clock.on_sleep = nullptr;
+        clock.on_reading = nullptr;
+        EXPECT_LT(readings, 100000);
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(clock.buttons_done()) << "the menu left before B came";
+        EXPECT_EQ(redraw_needed, 1) << "the menu was open";
+        EXPECT_EQ(pending_events(), 0);
+    }
+}
+
+}  // namespace

@@ -223,7 +223,8 @@ TEST_F(KeptGame, ALongOwareGameReadsBackAfterEveryMove)
 }
 
 // The file is written only when the game has changed, and never with the
-// aids off; turning them off removes it.
+// aids off; turning them off removes it. A kept game is resumed with the
+// aids off too, and turns them on: the file is there only because they were.
 TEST_F(KeptGame, WrittenWhenChangedAndOnlyWithTheAids)
 {
     play(RULES_AWARI, 3, 0, 7);
@@ -246,11 +247,20 @@ TEST_F(KeptGame, WrittenWhenChangedAndOnlyWithTheAids)
     EXPECT_FALSE(file_exists("mancala.game"));
     player_aids = 1;
     ASSERT_EQ(keep_game(), 0);
+    const Kept played = kept_now();
     player_aids = 0;
     start_afresh();
-    const Kept fresh = kept_now();
+    ASSERT_FALSE(kept_now() == played);
+    EXPECT_EQ(resume_kept_game(), 1);
+    EXPECT_TRUE(kept_now() == played);
+    EXPECT_EQ(player_aids, 1);
+    // A file that is not used leaves the aids as they were.
+    write_file("mancala.game", "left from an earlier run\n");
+    player_aids = 0;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(resume_kept_game(), 0);
-    EXPECT_TRUE(kept_now() == fresh);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(player_aids, 0);
 
     // The menu turning the aids off removes the file; turning them on again
     // writes the game at once when the menu is left, over any older file.

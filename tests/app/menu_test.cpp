@@ -72,11 +72,18 @@ TEST(MenuSteps, GameModeCyclesBothWays)
 
 TEST(MenuSteps, TogglesAndOutOfRangeBecomesTheFirstValue)
 {
-    // The rules step Awari, Mancala, Oware, Kalah and back to Awari.
-    for (auto [start, expected] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 0}, {5, 0}, {-1, 0}}) {
-        menu_game_rules = start;
-        toggle_game_rules();
-        EXPECT_EQ(menu_game_rules, expected) << "rules " << start;
+    // The rules step forward Awari, Mancala, Oware, Kalah and back to Awari,
+    // and backward (step 0 or -1) the other way round.
+    struct Case {
+        int start, step, expected;
+    } cases[] = {
+        {0, +1, 1}, {1, +1, 2}, {2, +1, 3}, {3, +1, 0}, {5, +1, 0}, {-1, +1, 0},
+        {0, -1, 3}, {3, -1, 2}, {2, 0, 1}, {1, 0, 0}, {0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        menu_game_rules = c.start;
+        cycle_game_rules(c.step);
+        EXPECT_EQ(menu_game_rules, c.expected) << "rules " << c.start << " step " << c.step;
     }
     for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
         menu_player_aids = start;
@@ -288,6 +295,59 @@ TEST_F(MenuButtons, MenuAppliesNewStonesWithANewGame)
     EXPECT_EQ(game.pits[7], 6);
 }
 
+// Every counter row steps the same way through the real menu: Right forward;
+// Left, B, X and a tap on the row back.
+TEST_F(MenuButtons, EveryCounterRowStepsBackWithLeftBXAndATap)
+{
+    struct Row {
+        int item;
+        int* value;
+        int start, forward, back;
+    } rows[] = {
+        {MENU_GAME_MODE, &menu_game_mode, MODE_HUMAN_VS_HUMAN, MODE_CPU_VS_CPU, MODE_HUMAN_VS_CPU},
+        {MENU_GAME_RULES, &menu_game_rules, RULES_OWARE, RULES_KALAH, RULES_MANCALA},
+        {MENU_INIT_STONES, &menu_init_stones, 6, 7, 5},
+        {MENU_LEVEL, &menu_level, 6, 7, 5},
+    };
+    const struct {
+        int button;   // -1: a tap on the row
+        bool forward;
+    } presses[] = {{GP2X_BUTTON_RIGHT, true}, {GP2X_BUTTON_LEFT, false}, {GP2X_BUTTON_B, false},
+                   {GP2X_BUTTON_X, false}, {-1, false}};
+    FakeStylus stylus;
+    for (const Row& row : rows) {
+        for (const auto& press : presses) {
+            SCOPED_TRACE(std::to_string(row.item) + " button " + std::to_string(press.button));
+            game.game_mode = row.item == MENU_GAME_MODE ? row.start : MODE_HUMAN_VS_CPU;
+            game.game_rules = row.item == MENU_GAME_RULES ? row.start : RULES_AWARI;
+            game.init_stones = row.item == MENU_INIT_STONES ? row.start : 4;
+            game.level = row.item == MENU_LEVEL ? row.start : 1;
+            *row.value = row.start;   // as opening the menu copies it
+            int seen = -1;
+            menu_selection = row.item;
+            push_button(GP2X_BUTTON_L, false);
+            std::vector<StylusStep> strokes;
+            if (press.button >= 0)
+                push_press(press.button);
+            else   // the stylus down on the row's label for 50 ms: a tap
+                strokes = {{clock.now_ms + 100, true, 20, 18 + 10 * row.item}, {clock.now_ms + 150, false, 0, 0}};
+            // Once the value has changed, A leaves without applying it.
+            clock.ms_per_reading = 1;
+            int readings = 0;
+            clock.on_reading = [&] {
+                follow_strokes(&stylus, &strokes, clock.now_ms);
+                if (seen < 0 && (*row.value != row.start || ++readings == 100000)) {
+                    seen = *row.value;
+                    push_press(GP2X_BUTTON_A);
+                }
+            };
+            EXPECT_EQ(open_menu(), 1);
+            clock.on_reading = nullptr;
+            EXPECT_EQ(seen, press.forward ? row.forward : row.back);
+        }
+    }
+}
+
 TEST_F(MenuButtons, ALeavesWithoutApplying)
 {
     run_menu(MENU_INIT_STONES, {GP2X_BUTTON_RIGHT});
@@ -352,7 +412,7 @@ TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
 {
     menu_selection = MENU_GAME_RULES;
     push_button(GP2X_BUTTON_L, false);
-    push_press(GP2X_BUTTON_B);
+    push_press(GP2X_BUTTON_RIGHT);
     for (int i = 0; i < 7; ++i)
         push_press(GP2X_BUTTON_DOWN);
     push_press(GP2X_BUTTON_B);
@@ -413,7 +473,7 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
 {
     message_colour = map_rgb(255, 255, 0);
-    run_menu(MENU_GAME_RULES, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+    run_menu(MENU_GAME_RULES, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
                                GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
                                GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));

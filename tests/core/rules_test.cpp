@@ -729,3 +729,94 @@ INSTANTIATE_TEST_SUITE_P(Rules, MovePaths,
                          });
 
 }  // namespace
+
+namespace {
+
+// Why: the legality test's reason for a refused pit, Oware's grand slam in
+// the move note, and the end each finished game shows, the stores taken as
+// before the tally.
+TEST_F(RulesTest, TheRulesSayWhy)
+{
+    struct Refusal {
+        int rules, to_move, pit;
+        int pits[12];
+        int expected;
+    } refusals[] = {
+        {RULES_AWARI, SOUTH, 1, {1, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4}, PIT_EMPTY},
+        {RULES_AWARI, SOUTH, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PIT_MUST_FEED},
+        {RULES_AWARI, SOUTH, 5, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, PIT_PLAYABLE},
+        {RULES_OWARE, NORTH, 6, {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}, PIT_MUST_FEED},
+        {RULES_KALAH, SOUTH, 0, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, PIT_PLAYABLE},
+    };
+    for (const Refusal& r : refusals) {
+        game.game_rules = r.rules;
+        game.to_move = r.to_move;
+        std::copy(r.pits, r.pits + 12, game.pits);
+        EXPECT_EQ(pit_refusal(r.pit), r.expected) << "rules " << r.rules << " pit " << r.pit;
+        EXPECT_EQ(is_legal_pit(r.pit), r.expected == PIT_PLAYABLE);
+        // Played from the cursor, the refusal is noted and nothing moves.
+        game.cursor[r.to_move] = r.to_move == SOUTH ? r.pit : facing_pit(r.pit);
+        forget_move_note();
+        if (r.expected != PIT_PLAYABLE) {
+            EXPECT_EQ(play_cursor_move(), 0);
+            EXPECT_EQ(move_note.refused, r.expected);
+        }
+    }
+
+    // Oware's grand slam: South's two stones make 2 and 2 of North's only stones.
+    game.game_rules = RULES_OWARE;
+    game.init_stones = 4;
+    new_game();
+    const int slam[12] = {4, 4, 4, 4, 4, 2, 1, 1, 0, 0, 0, 0};
+    std::copy(slam, slam + 12, game.pits);
+    game.store[SOUTH] = 12;
+    game.store[NORTH] = 12;
+    forget_positions();
+    game.cursor[SOUTH] = 5;
+    move_note.refused = PIT_EMPTY;
+    ASSERT_EQ(play_cursor_move(), 1);
+    EXPECT_EQ(move_note.grand_slam, 1);
+    EXPECT_EQ(move_note.refused, PIT_PLAYABLE);
+    EXPECT_EQ(game.pits[6] + game.pits[7], 4) << "nothing captured";
+    game.cursor[NORTH] = facing_pit(6);
+    ASSERT_EQ(play_cursor_move(), 1);
+    EXPECT_EQ(move_note.grand_slam, 0);
+
+    // The ends, from games finished by finish_game, the tally done.
+    struct End {
+        int rules, to_move, over;
+        int pits[12];
+        int south, north;   // the stores before the tally
+        int reason, side;
+    } ends[] = {
+        {RULES_AWARI, NORTH, GAME_PLAYING, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 26, 21, END_NO_MOVE, NORTH},
+        {RULES_OWARE, SOUTH, GAME_PLAYING, {1, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, 19, 25, END_MORE_THAN_HALF, NORTH},
+        {RULES_KALAH, NORTH, GAME_PLAYING, {0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0}, 25, 20, END_EMPTY_ROW, NORTH},
+        // Rows that still hold stones, and so more than half once tallied:
+        // a resignation, of the side to move.
+        {RULES_OWARE, NORTH, GAME_RESIGNATION_ASKED, {4, 4, 4, 4, 4, 4, 1, 1, 0, 0, 0, 0}, 10, 12, END_RESIGNED,
+         NORTH},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.reason);
+        game.game_rules = e.rules;
+        game.to_move = e.to_move;
+        game.game_over = e.over;
+        std::copy(e.pits, e.pits + 12, game.pits);
+        game.store[SOUTH] = e.south;
+        game.store[NORTH] = e.north;
+        forget_positions();
+        ASSERT_TRUE(no_legal_move());
+        finish_game();
+        ASSERT_EQ(game.game_over, GAME_OVER);
+        const GameEnd end = game_end();
+        EXPECT_EQ(end.reason, e.reason);
+        EXPECT_EQ(end.side, e.side);
+    }
+    game.game_over = GAME_PLAYING;
+    game.game_rules = RULES_AWARI;
+    new_game();
+    EXPECT_EQ(game_end().reason, END_NONE);
+}
+
+}  // namespace

@@ -579,6 +579,11 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         {0, 0, SOUTH, 0, 3, 0, SOUTH, nullptr, colour::WHITE, "Computer's turn", colour::SOUTH_TURN},
     };
     player_aids = 1;
+    // Every pit empty: a game that is over ended for want of a move.
+    game.game_rules = RULES_AWARI;
+    for (int32_t& n : game.pits)
+        n = 0;
+    forget_move_note();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
         game.cpu_side = c.cpu_side;
@@ -589,13 +594,16 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
         game.store[NORTH] = c.north;
         last_move = {c.to_move == SOUTH ? 2 : 9, c.extra_turn};
         fill_screen(0);
-        draw_text(10, 10, game_mode_name(c.mode), map_rgb(colour::YELLOW));
+        draw_text(10, 10, (std::string(game_mode_name(c.mode)) + ", Awari").c_str(), map_rgb(colour::YELLOW));
         if (c.state)
             draw_text(10, 20, c.state, map_rgb(c.state_colour));
         draw_text(10, 30, c.turn, map_rgb(c.turn_colour));
         char score[32];
         snprintf(score, sizeof score, "North %02d South %02d", c.north, c.south);
         draw_text(10, 180, score, map_rgb(colour::WHITE));
+        if (c.over == GAME_OVER)
+            draw_text(10, 198, c.to_move == SOUTH ? "No move for South" : "No move for North",
+                      map_rgb(colour::YELLOW));
         const std::vector<uint16_t> expected = whole_screen();
         fill_screen(0);
         draw_status();
@@ -603,6 +611,108 @@ TEST_F(Pictures, WithTheAidsOnTheStatusTellsExtraTurnsAndTheResult)
     }
     game.cpu_side = NORTH;
     game.game_mode = 0;
+    game.game_over = GAME_PLAYING;
+    game.to_move = SOUTH;
+}
+
+// With the aids on the mode line names the rule set; the result line says
+// who resigned (the side to move, or against the computer the human), the
+// resigner's store first, whichever is bigger; and the line under the score
+// says why the game ended, why the last pit asked for was refused, or that
+// the last move was a grand slam. Off, none of it shows.
+TEST_F(Pictures, WithTheAidsOnTheStatusSaysWhy)
+{
+    struct Case {
+        const char* what;
+        int mode, rules, over, to_move;
+        int pits[12];
+        int south, north;     // the stores as the screen shows them
+        MoveNote note;
+        const char* mode_line;
+        const char* result;   // at y 30 with the resigner's colour, null for the plain turn line
+        const char* reason;   // at y 198, null for none
+    } cases[] = {
+        {"you resigned", 0, RULES_AWARI, GAME_OVER, SOUTH, {4, 4, 4, 4, 4, 4, 1, 1, 1, 1, 1, 1}, 31, 17, {},
+         "Human vs CPU, Awari", "You resigned 31-17", nullptr},
+        {"you resigned on the computer's turn", 0, RULES_KALAH, GAME_OVER, NORTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+         20, 28, {}, "Human vs CPU, Kalah", "You resigned 20-28", nullptr},
+        {"north resigned", 1, RULES_OWARE, GAME_OVER, NORTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 22, 26, {},
+         "Human vs Human, Oware", "North resigned 26-22", nullptr},
+        {"south resigned", 2, RULES_MANCALA, GAME_OVER, SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 24, 24, {},
+         "CPU vs CPU, Mancala", "South resigned 24-24", nullptr},
+        {"no move", 1, RULES_AWARI, GAME_OVER, NORTH, {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}, 27, 21, {},
+         "Human vs Human, Awari", nullptr, "No move for North"},
+        {"more than half", 1, RULES_OWARE, GAME_OVER, SOUTH, {1, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}, 21, 27, {},
+         "Human vs Human, Oware", nullptr, "North has more than half"},
+        {"an empty row", 1, RULES_KALAH, GAME_OVER, SOUTH, {1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 30, 18, {},
+         "Human vs Human, Kalah", nullptr, "A row is empty"},
+        {"must feed north", 1, RULES_AWARI, GAME_PLAYING, SOUTH, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 20, 27,
+         {PIT_MUST_FEED, 0}, "Human vs Human, Awari", nullptr, "Must feed North"},
+        {"must feed south", 0, RULES_OWARE, GAME_PLAYING, NORTH, {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0}, 20, 26,
+         {PIT_MUST_FEED, 0}, "Human vs CPU, Oware", nullptr, "Must feed South"},
+        {"an empty pit", 1, RULES_MANCALA, GAME_PLAYING, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 0, 0,
+         {PIT_EMPTY, 0}, "Human vs Human, Mancala", nullptr, "Empty pit"},
+        {"a grand slam", 1, RULES_OWARE, GAME_PLAYING, NORTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4}, 0, 0, {0, 1},
+         "Human vs Human, Oware", nullptr, "Grand slam: no capture"},
+        // A refusal after a grand slam is the newer news.
+        {"a refusal after a grand slam", 1, RULES_OWARE, GAME_PLAYING, SOUTH, {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
+         0, 0, {PIT_EMPTY, 1}, "Human vs Human, Oware", nullptr, "Empty pit"},
+    };
+    const auto draw_with = [](int aids) {
+        player_aids = aids;
+        fill_screen(0);
+        draw_status();
+        return whole_screen();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.game_mode = c.mode;
+        game.game_rules = c.rules;
+        game.game_over = c.over;
+        game.to_move = c.to_move;
+        game.cpu_side = NORTH;
+        for (int p = 0; p < 12; ++p)
+            game.pits[p] = c.pits[p];
+        game.store[SOUTH] = c.south;
+        game.store[NORTH] = c.north;
+        forget_positions();
+        move_note = {};
+        last_move = {-1, 0};
+        const std::vector<uint16_t> plain = draw_with(0);
+        move_note = c.note;
+        EXPECT_TRUE(draw_with(0) == plain) << "the aids off";
+
+        fill_screen(0);
+        draw_text(10, 10, c.mode_line, map_rgb(colour::YELLOW));
+        if (c.over != GAME_PLAYING)
+            draw_text(10, 20, "GAME OVER !", map_rgb(colour::YELLOW));
+        if (c.result) {
+            const int resigner = c.mode == MODE_HUMAN_VS_CPU ? SOUTH : c.to_move;   // the computer plays North
+            draw_text(10, 30, c.result, map_rgb(resigner == SOUTH ? colour::SOUTH_TURN : colour::WHITE));
+        } else if (c.over == GAME_PLAYING && c.mode == MODE_HUMAN_VS_CPU) {
+            draw_text(10, 30, c.to_move == NORTH ? "Computer's turn" : "Your turn",
+                      map_rgb(c.to_move == NORTH ? colour::WHITE : colour::SOUTH_TURN));
+        } else if (c.over == GAME_OVER) {
+            const int winner = c.south > c.north ? SOUTH : NORTH;
+            char result[64];
+            snprintf(result, sizeof result, "%s wins %d-%d", winner == SOUTH ? "South" : "North",
+                     winner == SOUTH ? c.south : c.north, winner == SOUTH ? c.north : c.south);
+            draw_text(10, 30, result, map_rgb(winner == SOUTH ? colour::SOUTH_TURN : colour::WHITE));
+        } else {
+            draw_text(10, 30, c.to_move == NORTH ? "North to play" : "South to play",
+                      map_rgb(c.to_move == NORTH ? colour::WHITE : colour::SOUTH_TURN));
+        }
+        char score[32];
+        snprintf(score, sizeof score, "North %02d South %02d", c.north, c.south);
+        draw_text(10, 180, score, map_rgb(colour::WHITE));
+        if (c.reason)
+            draw_text(10, 198, c.reason, map_rgb(colour::YELLOW));
+        const std::vector<uint16_t> expected = whole_screen();
+        EXPECT_TRUE(draw_with(1) == expected);
+    }
+    move_note = {};
+    game.game_mode = 0;
+    game.game_rules = RULES_AWARI;
     game.game_over = GAME_PLAYING;
     game.to_move = SOUTH;
 }

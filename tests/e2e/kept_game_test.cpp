@@ -1,7 +1,8 @@
 // The kept game with the real program: a game put down (Exit, or the power
 // cut right after a move) comes back to the pixel, take back and redo, a
 // damaged file that starts a new game with its line on standard error, the
-// end of a game against the computer, and nothing kept with the aids off.
+// end of a game against the computer, nothing written with the aids off and
+// a kept game coming back with them whatever the settings file says.
 #include "e2e_env.h"
 
 #include "support/test_env.h"
@@ -178,18 +179,18 @@ TEST_F(KeptGame, TheEndEmptiesThePitsAndNamesThePlayer)
     exit_through_menu();
 }
 
-// With the aids off a kept game is neither read nor written.
-TEST_F(KeptGame, WithTheAidsOffNothingIsKept)
+// With the aids off nothing is written; a kept game found at start-up (the
+// aids were on when it was written, whatever the settings file says) comes
+// back with the aids on.
+TEST_F(KeptGame, WithTheAidsOffNothingIsWrittenButAKeptGameComesBackWithThem)
 {
     write_file(file("mancala.cfg"), "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\n"
                                     "mancala_init_stones=4\nmancala_player_aids=0\n");
-    write_file(file("mancala.game"), LAST_MOVE);
     start(true);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-    EXPECT_TRUE(shows(130, menu_y::LEVEL, "3", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::AIDS, "Off", colour::GREY));
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 180, "North 00 South 00", colour::WHITE));
-    EXPECT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     const Image start_view = settled_view(*window);
     window->key(keys::B);
     ASSERT_TRUE(window->wait_for([&](const Image& view) {
@@ -198,8 +199,50 @@ TEST_F(KeptGame, WithTheAidsOffNothingIsKept)
     }, 20000));
     window->key(keys::MENU);
     exit_through_menu();
-    EXPECT_EQ(read_file(file("mancala.game")), LAST_MOVE);
-    EXPECT_EQ(game->stderr_text().find("mancala.game"), std::string::npos);
+    EXPECT_FALSE(file_exists(file("mancala.game")));
+
+    write_file(file("mancala.game"), LAST_MOVE);
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_TRUE(shows(130, menu_y::AIDS, "On", colour::GREY));
+    EXPECT_TRUE(shows(130, menu_y::LEVEL, "1", colour::GREY));
+    const Image last = back_to_board();
+    EXPECT_EQ(read_text(last, 10, 180, 17, colour::WHITE), "North 20 South 26");
+    EXPECT_EQ(game->stderr_text().find("mancala.game"), std::string::npos) << game->stderr_text();
+    window->key(keys::MENU);
+    exit_through_menu();
+    EXPECT_EQ(read_file(file("mancala.cfg")).find("mancala_player_aids=1"), std::string::npos)
+        << "the settings file is written by Save config alone";
+}
+
+// With no settings file, the aids turned on in the menu and four moves
+// played, Exit: the next start brings the game back with the aids on, and
+// no settings file has been written.
+TEST_F(KeptGame, AidsTurnedOnWithoutSavingTheSettingsKeepTheGame)
+{
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    ASSERT_TRUE(select_menu_row(menu_y::AIDS));
+    window->key(keys::RIGHT);
+    ASSERT_TRUE(shows(130, menu_y::AIDS, "On", colour::CYAN));
+    ASSERT_TRUE(select_menu_row(menu_y::BACK));
+    back_to_board();
+    move_and_answer();
+    const Image four_moves = move_and_answer();
+    window->key(keys::MENU);
+    exit_through_menu();
+    EXPECT_FALSE(file_exists(file("mancala.cfg")));
+    ASSERT_TRUE(file_exists(file("mancala.game")));
+    const std::string kept = read_file(file("mancala.game"));
+
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    EXPECT_TRUE(shows(130, menu_y::AIDS, "On", colour::GREY));
+    EXPECT_TRUE(same_board(back_to_board(), four_moves, "aids-unsaved"));
+    EXPECT_EQ(read_file(file("mancala.game")), kept);
+    window->key(keys::MENU);
+    exit_through_menu();
+    EXPECT_FALSE(file_exists(file("mancala.cfg")));
 }
 
 }  // namespace

@@ -231,12 +231,14 @@ TEST_F(PlayerAids, OnTheyShowAndAct)
         EXPECT_EQ(arrow_on(hint_view, column), column == hinted) << "column " << column;
     EXPECT_EQ(count_at(hint_view, 1, 2), "12") << "the hint moves no stone";
 
-    // Resigned: South's 57 stones against North's 39.
+    // Resigned by South, to move, with 57 stones against North's 39: the
+    // result says who resigned, not who holds more.
     window->key(keys::MENU);
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
     ASSERT_TRUE(select_menu_row(menu_y::RESIGN));
     window->key(keys::B);
-    ASSERT_TRUE(shows(10, 30, "South wins 57-39", colour::SOUTH_TURN));
+    ASSERT_TRUE(shows(10, 30, "South resigned 57-39", colour::SOUTH_TURN));
+    EXPECT_TRUE(shows(10, 10, "Human vs Human, Awari", colour::YELLOW));
     EXPECT_TRUE(shows(10, 20, "GAME OVER !", colour::YELLOW));
     EXPECT_TRUE(shows(10, 180, "North 39 South 57", colour::WHITE));
     keep_view("aids-on-resigned");
