@@ -15,15 +15,17 @@ let running = false;   // from the program's start to its end: events go to SDL
 
 // ---- The canvas -------------------------------------------------------------
 // The game's 320x240 picture, scaled by the largest whole number of device
-// pixels that fits the stage, every game pixel a crisp square.
+// pixels that fits the stage, every game pixel a crisp square. By touch (the
+// touch bar shown) the stage is a phone's, where a whole multiple would leave
+// much of it empty: the canvas takes all the room it has, its sides still
+// whole numbers of device pixels.
 function fitCanvas() {
     const stage = document.getElementById('stage');
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.floor(Math.min(stage.clientWidth * ratio / GAME_WIDTH,
-                                    stage.clientHeight * ratio / GAME_HEIGHT));
-    const scale = Math.max(1, fit);
-    canvas.style.width = GAME_WIDTH * scale / ratio + 'px';
-    canvas.style.height = GAME_HEIGHT * scale / ratio + 'px';
+    const room = Math.min(stage.clientWidth * ratio / GAME_WIDTH, stage.clientHeight * ratio / GAME_HEIGHT);
+    const scale = Math.max(1, document.body.classList.contains('touch') ? room : Math.floor(room));
+    canvas.style.width = Math.floor(GAME_WIDTH * scale) / ratio + 'px';
+    canvas.style.height = Math.floor(GAME_HEIGHT * scale) / ratio + 'px';
 }
 window.addEventListener('resize', fitCanvas);
 // The legend's folded part, opened or closed, gives the canvas another room.
