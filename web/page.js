@@ -44,6 +44,31 @@ Module.showFrame = function (pixels) {
     context.putImageData(frame, 0, 0);
 };
 
+// ---- The first gesture -------------------------------------------------------
+// A browser lets a page start some things (Web Audio, say) only from a
+// player's gesture. Every such gesture the page hears comes through here
+// first, before any handler of its own: afterFirstGesture(call) runs call
+// at the first one (at once, once one has been seen).
+let gestureSeen = false;
+const afterGesture = [];
+function afterFirstGesture(call) {
+    if (gestureSeen)
+        call();
+    else
+        afterGesture.push(call);
+}
+// The events on which browsers count a gesture: a key, a button or finger
+// down, a finger lifted.
+for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend']) {
+    window.addEventListener(type, function () {
+        if (gestureSeen)
+            return;
+        gestureSeen = true;
+        for (const call of afterGesture.splice(0))
+            call();
+    }, {capture: true, passive: true});
+}
+
 // ---- Keyboard ----------------------------------------------------------------
 // The browser's keys as SDL's key numbers, as a video driver gives them;
 // which button each key is the game's own table decides. Letters, digits and
