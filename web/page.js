@@ -124,11 +124,12 @@ window.addEventListener('keyup', function (event) {
 
 // ---- Touch bar -----------------------------------------------------------------
 // The console's buttons that a finger lacks, beside the canvas on a touch
-// screen: each delivers the key the keyboard's table turns into that button
-// (data-key, an SDL key number), held while the finger stays on it. Shown
+// screen, and the stick's pad beside them: each delivers the key the
+// keyboard's table turns into that button (data-key, an SDL key number),
+// held while the finger stays on it. Shown
 // where the main pointer is coarse, from the first touch seen on the page
 // (for the rest of the visit), or with ?touch=1 in the address.
-const touchButtons = Array.from(document.querySelectorAll('#touch-bar button'));
+const touchButtons = Array.from(document.querySelectorAll('#touch-bar button, #pad button'));
 function showTouchBar() {
     if (document.body.classList.contains('touch'))
         return;

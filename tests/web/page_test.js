@@ -743,7 +743,7 @@ async function checkTouchBar(page, phone) {
         };
         return {
             canvas: box(document.getElementById('screen')),
-            buttons: Array.from(document.querySelectorAll('#touch-bar button'))
+            buttons: Array.from(document.querySelectorAll('#touch-bar button, #pad button'))
                 .filter(function (b) { return b.getClientRects().length > 0; })
                 .map(function (b) { return {id: b.id, ...box(b)}; }),
             width: window.innerWidth, height: window.innerHeight,
@@ -829,7 +829,7 @@ async function checkCanvasFills(page, what) {
 function barLayout(page) {
     return page.evaluate(function () {
         const boxes = {};
-        for (const e of document.querySelectorAll('#touch-bar button, #screen')) {
+        for (const e of document.querySelectorAll('#touch-bar button, #pad button, #screen')) {
             if (e.getClientRects().length === 0)
                 continue;
             const r = e.getBoundingClientRect();
@@ -887,7 +887,7 @@ async function phoneSession(session, url, phone) {
         return {x: r.left + r.width / 2, y: r.top + r.height / 2};
     });
     await tapAt(page, title, page.fingers !== false);
-    check(await shown(page, '#touch-bar') && await shown(page, '.keys.touch') && !(await shown(page, '.keys.keyboard')),
+    check(await shown(page, '#touch-bar') && await shown(page, '#pad') && await shown(page, '.keys.touch') && !(await shown(page, '.keys.keyboard')),
         what + ': the touch bar and its legend');
     check(!(await shown(page, '#take-back')) && !(await shown(page, '#hint')) && !(await shown(page, '#redo')),
         what + ': no aids\' buttons with the aids off');
@@ -958,15 +958,15 @@ async function phoneSession(session, url, phone) {
     await waitForScreen(page, 'help', what + ': a tap on "Help"');
     await tapButton(page, 'menu-button');
     await waitForScreen(page, 'aids-menu-help', what + ': the Menu button in the help');
-    // The same by the pad: up to "Back to game" and down to "Help" again,
+    // The same by the pad: down to "Back to game" and up to "Help" again,
     // Left to open it, a line on, a page on, a page back, a line back.
     const helpRows = menuItem('Back to game').index - menuItem('Help').index;
     for (let i = 0; i < helpRows; ++i)
-        await tapButtonWhenWaiting(page, 'up-button', what + ': the pad\'s Up in the menu');
-    await waitForScreen(page, 'aids-menu-back', what + ': the pad\'s Up in the menu');
-    for (let i = 0; i < helpRows; ++i)
         await tapButtonWhenWaiting(page, 'down-button', what + ': the pad\'s Down in the menu');
-    await waitForScreen(page, 'aids-menu-help', what + ': the pad\'s Down in the menu');
+    await waitForScreen(page, 'aids-menu-back', what + ': the pad\'s Down in the menu');
+    for (let i = 0; i < helpRows; ++i)
+        await tapButtonWhenWaiting(page, 'up-button', what + ': the pad\'s Up in the menu');
+    await waitForScreen(page, 'aids-menu-help', what + ': the pad\'s Up in the menu');
     const padSteps = [
         {button: 'left-button', screen: 'help', what: 'Left on "Help"'},
         {button: 'down-button', screen: 'help-line-on', what: 'Down in the help'},
