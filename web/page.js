@@ -15,15 +15,17 @@ let running = false;   // from the program's start to its end: events go to SDL
 
 // ---- The canvas -------------------------------------------------------------
 // The game's 320x240 picture, scaled by the largest whole number of device
-// pixels that fits the stage, every game pixel a crisp square.
+// pixels that fits the stage, every game pixel a crisp square. By touch (the
+// touch bar shown) the stage is a phone's, where a whole multiple would leave
+// much of it empty: the canvas takes all the room it has, its sides still
+// whole numbers of device pixels.
 function fitCanvas() {
     const stage = document.getElementById('stage');
     const ratio = window.devicePixelRatio || 1;
-    const fit = Math.floor(Math.min(stage.clientWidth * ratio / GAME_WIDTH,
-                                    stage.clientHeight * ratio / GAME_HEIGHT));
-    const scale = Math.max(1, fit);
-    canvas.style.width = GAME_WIDTH * scale / ratio + 'px';
-    canvas.style.height = GAME_HEIGHT * scale / ratio + 'px';
+    const room = Math.min(stage.clientWidth * ratio / GAME_WIDTH, stage.clientHeight * ratio / GAME_HEIGHT);
+    const scale = Math.max(1, document.body.classList.contains('touch') ? room : Math.floor(room));
+    canvas.style.width = Math.floor(GAME_WIDTH * scale) / ratio + 'px';
+    canvas.style.height = Math.floor(GAME_HEIGHT * scale) / ratio + 'px';
 }
 window.addEventListener('resize', fitCanvas);
 // The legend's folded part, opened or closed, gives the canvas another room.
@@ -41,6 +43,31 @@ Module.showFrame = function (pixels) {
     }
     context.putImageData(frame, 0, 0);
 };
+
+// ---- The first gesture -------------------------------------------------------
+// A browser lets a page start some things (Web Audio, say) only from a
+// player's gesture. Every such gesture the page hears comes through here
+// first, before any handler of its own: afterFirstGesture(call) runs call
+// at the first one (at once, once one has been seen).
+let gestureSeen = false;
+const afterGesture = [];
+function afterFirstGesture(call) {
+    if (gestureSeen)
+        call();
+    else
+        afterGesture.push(call);
+}
+// The events on which browsers count a gesture: a key, a button or finger
+// down, a finger lifted.
+for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend']) {
+    window.addEventListener(type, function () {
+        if (gestureSeen)
+            return;
+        gestureSeen = true;
+        for (const call of afterGesture.splice(0))
+            call();
+    }, {capture: true, passive: true});
+}
 
 // ---- Keyboard ----------------------------------------------------------------
 // The browser's keys as SDL's key numbers, as a video driver gives them;
@@ -97,11 +124,12 @@ window.addEventListener('keyup', function (event) {
 
 // ---- Touch bar -----------------------------------------------------------------
 // The console's buttons that a finger lacks, beside the canvas on a touch
-// screen: each delivers the key the keyboard's table turns into that button
-// (data-key, an SDL key number), held while the finger stays on it. Shown
+// screen, and the stick's pad beside them: each delivers the key the
+// keyboard's table turns into that button (data-key, an SDL key number),
+// held while the finger stays on it. Shown
 // where the main pointer is coarse, from the first touch seen on the page
 // (for the rest of the visit), or with ?touch=1 in the address.
-const touchButtons = Array.from(document.querySelectorAll('#touch-bar button'));
+const touchButtons = Array.from(document.querySelectorAll('#touch-bar button, #pad button'));
 function showTouchBar() {
     if (document.body.classList.contains('touch'))
         return;

@@ -67,7 +67,9 @@ void show_splash()
     InputEvent event;
     for (int i = 0; i < SPLASH_POLLS; ++i) {
         poll_input(&event);
-        if (event.buttons & (BTN_X | BTN_SELECT))
+        // X or Select, or a tap of the stylus (a finger on the web page, a
+        // click on the desktop), as a title screen on a touchscreen leaves.
+        if ((event.buttons & (BTN_X | BTN_SELECT)) || (event.touch & TOUCH_TAP))
             return;
         clock_delay_ms(SPLASH_POLL_DELAY_MS);
     }

@@ -53,20 +53,21 @@ inline constexpr KeyButton KEY_BUTTONS[] = {
 
 // ---- Buttons -----------------------------------------------------------------------
 // Each button's name in the legends, and its label on the web page's touch
-// bar where the bar has it (the buttons a finger lacks), by button number.
+// bar where the bar has it (the buttons a finger lacks, the stick's four
+// directions for its pad), by button number.
 struct ButtonName {
     Gp2xButton button;
     const char* name;
     const char* touch_label;   // or nullptr: not on the touch bar
 };
 inline constexpr ButtonName BUTTON_NAMES[] = {
-    {GP2X_BUTTON_UP, "stick up", nullptr},
+    {GP2X_BUTTON_UP, "stick up", "Up"},
     {GP2X_BUTTON_UP_LEFT, "stick up-left", nullptr},
-    {GP2X_BUTTON_LEFT, "stick left", nullptr},
+    {GP2X_BUTTON_LEFT, "stick left", "Left"},
     {GP2X_BUTTON_DOWN_LEFT, "stick down-left", nullptr},
-    {GP2X_BUTTON_DOWN, "stick down", nullptr},
+    {GP2X_BUTTON_DOWN, "stick down", "Down"},
     {GP2X_BUTTON_DOWN_RIGHT, "stick down-right", nullptr},
-    {GP2X_BUTTON_RIGHT, "stick right", nullptr},
+    {GP2X_BUTTON_RIGHT, "stick right", "Right"},
     {GP2X_BUTTON_UP_RIGHT, "stick up-right", nullptr},
     {GP2X_BUTTON_MENU, "Menu", "Menu"},
     {GP2X_BUTTON_SELECT, "Select", "Hint"},
@@ -105,7 +106,7 @@ struct Control {
 };
 inline constexpr Control CONTROLS[] = {
     {PLACE_TITLE, "skip it", {GP2X_BUTTON_X, GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false,
-     nullptr, nullptr, false},
+     "tap it", "click it", false},
     {PLACE_GAME, "move your cursor along your row (held, it repeats)",
      {GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_NONE}, true, nullptr, nullptr, false},
     {PLACE_GAME, "play the pit under your cursor", {GP2X_BUTTON_B, GP2X_BUTTON_X, GP2X_BUTTON_NONE},

@@ -1,6 +1,6 @@
-// Start-up: the video and the screen surface, the splash and its wait, what
-// saves cut short left behind. (The desktop window's scaling is tested with
-// its back end, tests/platform.)
+// Start-up: the video and the screen surface, the splash and its wait (which
+// X, Select or a tap ends), what saves cut short left behind. (The desktop
+// window's scaling is tested with its back end, tests/platform.)
 #include "app_env.h"
 
 #include "display/display.h"
@@ -32,6 +32,39 @@ INSTANTIATE_TEST_SUITE_P(Buttons, Splash,
                          ::testing::Values(SplashCase{GP2X_BUTTON_X, 0}, SplashCase{GP2X_BUTTON_SELECT, 0},
                                            SplashCase{GP2X_BUTTON_NONE, 50}, SplashCase{GP2X_BUTTON_B, 50},
                                            SplashCase{GP2X_BUTTON_MENU, 50}));
+
+// The stylus on the splash: down at its first poll and lifted after `lifted`
+// pauses of 100 ms (0: never). A tap (shorter than 400 ms, still) leaves it
+// at the poll that reads the lift; a hold, a drag or a long press does not.
+struct SplashTouchCase {
+    int lifted;
+    int moved_x;   // how far right the stylus goes after the first pause
+    int pauses;
+};
+
+struct SplashTouch : ShellTest, ::testing::WithParamInterface<SplashTouchCase> {};
+
+TEST_P(SplashTouch, EndsAtATapOnly)
+{
+    const SplashTouchCase& c = GetParam();
+    FakeStylus stylus;
+    stylus.touch(100, 100);
+    int pauses = 0;
+    clock.on_sleep = [&](uint32_t) {
+        if (++pauses == 1)
+            stylus.x += c.moved_x;
+        if (pauses == c.lifted)
+            stylus.lift();
+    };
+    show_splash();
+    EXPECT_EQ(clock.count(100000), c.pauses);
+    EXPECT_EQ(clock.sleeps.size(), static_cast<size_t>(c.pauses));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stylus, SplashTouch,
+                         ::testing::Values(SplashTouchCase{2, 0, 2}, SplashTouchCase{3, 0, 3},
+                                           SplashTouchCase{3, 9, 3}, SplashTouchCase{3, 40, 50},
+                                           SplashTouchCase{5, 0, 50}, SplashTouchCase{0, 0, 50}));
 
 // The view start-up installs for the rules: every step of a move is drawn as
 // the board then stands before its pause, and the end of a game is drawn.

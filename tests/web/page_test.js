@@ -743,7 +743,7 @@ async function checkTouchBar(page, phone) {
         };
         return {
             canvas: box(document.getElementById('screen')),
-            buttons: Array.from(document.querySelectorAll('#touch-bar button'))
+            buttons: Array.from(document.querySelectorAll('#touch-bar button, #pad button'))
                 .filter(function (b) { return b.getClientRects().length > 0; })
                 .map(function (b) { return {id: b.id, ...box(b)}; }),
             width: window.innerWidth, height: window.innerHeight,
@@ -768,11 +768,68 @@ async function checkTouchBar(page, phone) {
         (faults.length ? ' (' + faults.join('; ') + ')' : ''));
 }
 
+// The stick's pad: Up, Down, Left and Right, each named by its word and
+// showing it, each sending its arrow key, the stick's direction.
+const PAD = [
+    {id: 'up-button', name: 'Up', key: 273},
+    {id: 'down-button', name: 'Down', key: 274},
+    {id: 'left-button', name: 'Left', key: 276},
+    {id: 'right-button', name: 'Right', key: 275},
+];
+async function checkPad(page, what) {
+    const pad = await page.evaluate(function (list) {
+        return list.map(function (b) {
+            const e = document.getElementById(b.id);
+            return {id: b.id, shown: Boolean(e) && e.getClientRects().length > 0,
+                    name: e && e.getAttribute('aria-label'), text: e && e.innerText.trim(),
+                    key: e && Number(e.dataset.key)};
+        });
+    }, PAD);
+    const faults = pad.filter(function (b, i) {
+        return !b.shown || b.name !== PAD[i].name || b.text.split('\n').pop() !== PAD[i].name || b.key !== PAD[i].key;
+    });
+    check(faults.length === 0, what + ': the pad\'s Up, Down, Left and Right shown, named and sending the stick' +
+        (faults.length ? ' (' + JSON.stringify(faults) + ')' : ''));
+}
+
+// Nothing scrolls: neither the page nor its side column nor the kept files'
+// line has more than it shows.
+async function noScrollBars(page, what) {
+    const over = await page.evaluate(function () {
+        return ['html', '#side', '#kept'].map(function (s) {
+            const e = document.querySelector(s);
+            return {s: s, over: e.scrollHeight > e.clientHeight || e.scrollWidth > e.clientWidth,
+                    size: e.scrollWidth + 'x' + e.scrollHeight + ' in ' + e.clientWidth + 'x' + e.clientHeight};
+        }).filter(function (e) { return e.over; });
+    });
+    check(over.length === 0, what + ': nothing scrolls' + (over.length ? ' (' + over.map(function (e) {
+        return e.s + ' ' + e.size;
+    }).join('; ') + ')' : ''));
+}
+
+// By touch the canvas takes the room its stage has, one way or the other,
+// beyond a whole multiple of its pixels, its sides whole device pixels.
+async function checkCanvasFills(page, what) {
+    const fit = await page.evaluate(function () {
+        const c = document.getElementById('screen').getBoundingClientRect();
+        const stage = document.getElementById('stage');
+        const ratio = window.devicePixelRatio;
+        return {width: c.width * ratio, height: c.height * ratio,
+                stageWidth: stage.clientWidth * ratio, stageHeight: stage.clientHeight * ratio};
+    });
+    const whole = function (v) { return Math.abs(v - Math.round(v)) < 0.05; };
+    const fills = fit.stageWidth - fit.width < 1.05 || fit.stageHeight - fit.height < 1.05;
+    const multiple = 320 * Math.floor(Math.min(fit.stageWidth / 320, fit.stageHeight / 240));
+    check(fills && whole(fit.width) && whole(fit.height) && fit.width > multiple && fit.width <= fit.stageWidth + 0.05 &&
+          fit.height <= fit.stageHeight + 0.05, what + ': the canvas, ' + fit.width.toFixed(2) + 'x' +
+          fit.height.toFixed(2) + ' device pixels, fills its stage of ' + fit.stageWidth + 'x' + fit.stageHeight);
+}
+
 // Where each button the touch bar shows lies, and the canvas, by id.
 function barLayout(page) {
     return page.evaluate(function () {
         const boxes = {};
-        for (const e of document.querySelectorAll('#touch-bar button, #screen')) {
+        for (const e of document.querySelectorAll('#touch-bar button, #pad button, #screen')) {
             if (e.getClientRects().length === 0)
                 continue;
             const r = e.getBoundingClientRect();
@@ -824,21 +881,27 @@ async function phoneSession(session, url, phone) {
     const what = phone.name;
     await open(page, chromium ? url : url + '?touch=1');
     await waitForScreen(page, 'splash', what + ': the splash');
-    // A finger on the splash does nothing in the game; it shows the touch bar
-    // where nothing else did.
-    await fingerTap(page, 160, 120);
-    check(await shown(page, '#touch-bar') && await shown(page, '.keys.touch') && !(await shown(page, '.keys.keyboard')),
+    // A finger on the title shows the touch bar where nothing else did.
+    const title = await page.$eval('h1', function (h) {
+        const r = h.getBoundingClientRect();
+        return {x: r.left + r.width / 2, y: r.top + r.height / 2};
+    });
+    await tapAt(page, title, page.fingers !== false);
+    check(await shown(page, '#touch-bar') && await shown(page, '#pad') && await shown(page, '.keys.touch') && !(await shown(page, '.keys.keyboard')),
         what + ': the touch bar and its legend');
     check(!(await shown(page, '#take-back')) && !(await shown(page, '#hint')) && !(await shown(page, '#redo')),
         what + ': no aids\' buttons with the aids off');
+    await checkPad(page, what);
+    await checkCanvasFills(page, what);
     const aidsOff = await barLayout(page);
     if (session.fingers === undefined) {
         session.fingers = await page.evaluate(function () { return window.touchesSeen > 0; });
         page.fingers = session.fingers;
         note(session.fingers ? 'taps with a finger' : 'takes no fingers from the test: taps with the mouse');
     }
-    await tapButton(page, 'ok-button');
-    await waitForScreen(page, 'menu', what + ': OK on the splash');
+    // A tap on the splash leaves it, as X does (OK on it: after the reload).
+    await fingerTap(page, 160, 120);
+    await waitForScreen(page, 'menu', what + ': a tap on the splash');
 
     // The aids on: their row comes, greyed Redo and all, and leaves the
     // other buttons where they were; off and on again, nothing moves.
@@ -846,6 +909,7 @@ async function phoneSession(session, url, phone) {
     check(await shown(page, '#take-back') && await shown(page, '#hint') && await shown(page, '#redo'),
         what + ': Take back, Hint and Redo shown with the aids on');
     await checkTouchBar(page, phone);
+    await noScrollBars(page, what + ': every button shown');
     await saveView(page, 'phone-' + phone.name + '-touch');
     await staysPut(page, {'menu-button': aidsOff['menu-button'], 'back-button': aidsOff['back-button'],
                           'ok-button': aidsOff['ok-button']}, [], what + ': the aids on');
@@ -882,6 +946,7 @@ async function phoneSession(session, url, phone) {
     await waitForScreen(page, 'aids-taken-back', what + ': Take back after Redo');
     await waitForBar(page, true, true, what + ': Take back after Redo');
     await waitForText(page, '#kept-list', 'mancala.game', what + ': the game kept');
+    await noScrollBars(page, what + ': every button shown, the game kept');
     // The hint: the cursor on the column of the search's first best move.
     await tapButtonWhenWaiting(page, 'hint', what + ': Take back after Redo');
     await waitForScreen(page, 'aids-hint', what + ': Hint');
@@ -893,6 +958,28 @@ async function phoneSession(session, url, phone) {
     await waitForScreen(page, 'help', what + ': a tap on "Help"');
     await tapButton(page, 'menu-button');
     await waitForScreen(page, 'aids-menu-help', what + ': the Menu button in the help');
+    // The same by the pad: down to "Back to game" and up to "Help" again,
+    // Left to open it, a line on, a page on, a page back, a line back.
+    const helpRows = menuItem('Back to game').index - menuItem('Help').index;
+    for (let i = 0; i < helpRows; ++i)
+        await tapButtonWhenWaiting(page, 'down-button', what + ': the pad\'s Down in the menu');
+    await waitForScreen(page, 'aids-menu-back', what + ': the pad\'s Down in the menu');
+    for (let i = 0; i < helpRows; ++i)
+        await tapButtonWhenWaiting(page, 'up-button', what + ': the pad\'s Up in the menu');
+    await waitForScreen(page, 'aids-menu-help', what + ': the pad\'s Up in the menu');
+    const padSteps = [
+        {button: 'left-button', screen: 'help', what: 'Left on "Help"'},
+        {button: 'down-button', screen: 'help-line-on', what: 'Down in the help'},
+        {button: 'right-button', screen: 'help-page-on', what: 'Right in the help'},
+        {button: 'left-button', screen: 'help-line-on', what: 'Left in the help'},
+        {button: 'up-button', screen: 'help', what: 'Up in the help'},
+    ];
+    for (const step of padSteps) {
+        await tapButtonWhenWaiting(page, step.button, what + ': the pad\'s ' + step.what);
+        await waitForScreen(page, step.screen, what + ': the pad\'s ' + step.what);
+    }
+    await tapButton(page, 'menu-button');
+    await waitForScreen(page, 'aids-menu-help', what + ': the Menu button in the help, after the pad');
     await tapMenuItem(page, 'Level');
     await waitForScreen(page, 'aids-menu-level10', what + ': a tap on "Level"');
     await tapButton(page, 'back-button');

@@ -164,7 +164,8 @@ int main(int argc, char** argv)
 
     // A phone's touch session in a fresh browser: "Player aids" tapped on,
     // "Back to game", a pit tapped, the reply; Take back, then Hint; the menu
-    // again, the help and back; "Level" stepped and dropped with Back; Exit.
+    // again, the help and back, by taps and by the pad; "Level" stepped and
+    // dropped with Back; Exit.
     set_defaults();
     player_aids = 1;
     write_menu("aids-menu", MENU_PLAYER_AIDS, game.level, nullptr, colour::BLACK);
@@ -198,6 +199,14 @@ int main(int argc, char** argv)
     read_help_file();
     draw_help();
     write_frame("help");
+    // The pad's Down, then Right, in the help: a line on, then a page on.
+    help_line_on();
+    draw_help();
+    write_frame("help-line-on");
+    help_page_on();
+    draw_help();
+    write_frame("help-page-on");
+    help_top = 0;
     write_menu("aids-menu-help", MENU_HELP, game.level, nullptr, colour::BLACK);
     write_menu("aids-menu-level10", MENU_LEVEL, LEVEL_MAX, nullptr, colour::BLACK);
     write_menu("aids-menu-level1", MENU_LEVEL, game.level, nullptr, colour::BLACK);

@@ -378,7 +378,8 @@ std::string touch_item(const Control& c)
     if (c.pair && labels.size() < 2)
         labels.clear();   // half a pair does nothing a player would want
     if (!labels.empty())
-        return html_item(join(labels, ", "), c, c.touch ? " (or " + std::string(c.touch) + ")" : "");
+        return html_item(join(labels, c.pair ? " / " : ", "), c,
+                         c.touch ? " (or " + std::string(c.touch) + ")" : "");
     if (c.touch)
         return html_item("finger", c, " (" + std::string(c.touch) + ")");
     return "";
