@@ -156,7 +156,9 @@ void platform_aid_buttons(int aids, int redo)
 // sound is on, as browsers start audio only after a gesture (at once, when
 // the page has had one already), and each play starts a buffer source of its
 // own, which Web Audio resamples to the device's rate. A play before the
-// context runs is dropped.
+// first gesture made the context is dropped; one made while the context
+// still starts (or cannot, a browser without an audio device) plays with
+// it or not at all, never holding the game.
 EM_JS(int, page_sound_open, (const int16_t* const* samples, const int* counts, int sounds, int rate), {
     var Context = window.AudioContext || window.webkitAudioContext;
     if (!Context)
@@ -203,7 +205,7 @@ EM_JS(int, page_sound_open, (const int16_t* const* samples, const int* counts, i
 });
 EM_JS(void, page_sound_play, (int id), {
     var sound = Module.webSound;
-    if (!sound || !sound.on || !sound.context || sound.context.state !== "running" || !sound.buffers[id])
+    if (!sound || !sound.on || !sound.context || sound.context.state === "closed" || !sound.buffers[id])
         return;
     var source = sound.context.createBufferSource();
     source.buffer = sound.buffers[id];
