@@ -14,7 +14,7 @@
 // Opens the output for `sounds` sounds, sound i being counts[i] 16-bit signed
 // mono samples from samples[i] at `rate` per second, which stay where they
 // are until the output is closed; SDL's mixer takes buffer_samples at a time.
-// The output must be closed.
+// Called only while the output is closed.
 int platform_sound_open(const int16_t* const samples[], const int counts[], int sounds, int rate,
                         int buffer_samples);
 // Why the last platform_sound_open failed, in a few words.

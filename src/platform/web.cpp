@@ -214,6 +214,8 @@ EM_JS(void, page_sound_play, (int id), {
 });
 EM_JS(void, page_sound_close, (void), {
     var sound = Module.webSound;
+    if (!sound)
+        return;
     sound.on = false;
     if (sound.context && sound.context.state === "running")
         sound.context.suspend().catch(function () {});
