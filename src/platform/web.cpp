@@ -4,8 +4,10 @@
 // last turn, in the web root's SDL), the waiting loops' rests ended by the
 // page's next event, the keyboard's table shared with the desktop
 // (keyboard.cpp), and the pointer (mouse, pen or finger) as the stylus,
-// which the page reports in game pixels. What the page does with a frame or
-// a saved file is web/page.js.
+// which the page reports in game pixels, and the sounds played by the
+// browser's Web Audio. What the page does with a frame or a saved file is
+// web/page.js.
+#include "platform/audio.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -144,4 +146,97 @@ void platform_aid_buttons(int aids, int redo)
     shown_aids = aids;
     shown_redo = redo;
     page_aid_buttons(aids, redo);
+}
+
+// ---- Sound ------------------------------------------------------------------------
+// The browser plays the sounds itself: the program has one thread and sleeps
+// in the browser, so no audio callback may call into it. The samples are
+// copied once, at the first opening, into the page's own arrays; the
+// AudioContext is made (or woken) by the first touch, click or key once the
+// sound is on, as browsers start audio only after a gesture (at once, when
+// the page has had one already), and each play starts a buffer source of its
+// own, which Web Audio resamples to the device's rate. A play before the
+// first gesture made the context is dropped; one made while the context
+// still starts (or cannot, a browser without an audio device) plays with
+// it or not at all, never holding the game.
+EM_JS(int, page_sound_open, (const int16_t* const* samples, const int* counts, int sounds, int rate), {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context)
+        return 0;
+    var sound = Module.webSound;
+    if (!sound) {
+        sound = Module.webSound = {on: false, context: null, buffers: [], samples: [], failed: false};
+        for (var i = 0; i < sounds; ++i) {
+            var start = HEAPU32[(samples >> 2) + i] >> 1;
+            var floats = new Float32Array(HEAP32[(counts >> 2) + i]);
+            for (var j = 0; j < floats.length; ++j)
+                floats[j] = HEAP16[start + j] / 32768;
+            sound.samples.push(floats);
+        }
+        sound.wake = function () {
+            if (!sound.on || sound.failed)
+                return;
+            if (!sound.context) {
+                try {
+                    sound.context = new Context();
+                    sound.buffers = sound.samples.map(function (floats) {
+                        var buffer = sound.context.createBuffer(1, floats.length, rate);
+                        buffer.getChannelData(0).set(floats);
+                        return buffer;
+                    });
+                } catch (error) {
+                    sound.failed = true;
+                    sound.context = null;
+                    console.warn("no sound: the browser's audio did not start (" + String(error) + ")");
+                    return;
+                }
+            }
+            if (sound.context.state === "suspended")
+                sound.context.resume().catch(function () {});
+        };
+        ["pointerdown", "touchstart", "keydown"].forEach(function (type) {
+            window.addEventListener(type, sound.wake, {capture: true, passive: true});
+        });
+    }
+    sound.on = true;
+    if (navigator.userActivation && navigator.userActivation.hasBeenActive)
+        sound.wake();
+    return 1;
+});
+EM_JS(void, page_sound_play, (int id), {
+    var sound = Module.webSound;
+    if (!sound || !sound.on || !sound.context || sound.context.state === "closed" || !sound.buffers[id])
+        return;
+    var source = sound.context.createBufferSource();
+    source.buffer = sound.buffers[id];
+    source.connect(sound.context.destination);
+    source.start();
+});
+EM_JS(void, page_sound_close, (void), {
+    var sound = Module.webSound;
+    if (!sound)
+        return;
+    sound.on = false;
+    if (sound.context && sound.context.state === "running")
+        sound.context.suspend().catch(function () {});
+});
+
+int platform_sound_open(const int16_t* const samples[], const int counts[], int sounds, int rate, int)
+{
+    return page_sound_open(samples, counts, sounds, rate);
+}
+
+const char* platform_sound_failure()
+{
+    return "the browser has no Web Audio";
+}
+
+void platform_sound_play(int sound)
+{
+    page_sound_play(sound);
+}
+
+void platform_sound_close()
+{
+    page_sound_close();
 }

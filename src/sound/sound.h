@@ -1,6 +1,7 @@
 // The game's sounds: five short ones made by our own code (clicks and
-// chimes, synthesized once into fixed buffers) and played through SDL's
-// audio, the device opened only while the sound is on.
+// chimes, synthesized once into fixed buffers) and played through the back
+// end's audio output (platform/audio.h: SDL's audio on the desktop and the
+// handheld, Web Audio on the web page), opened only while the sound is on.
 //
 // Results: follow_sound_setting gives 1 when the device is open after it;
 // sound_samples gives the sound's first sample. Nothing here fails: a machine
@@ -18,7 +19,7 @@ constexpr int SOUND_COUNT = 5;
 
 // 16-bit signed mono samples at this rate.
 constexpr int SOUND_RATE = 22050;
-// What the audio callback fills at a time: about 23 ms.
+// What SDL's audio callback fills at a time: about 23 ms.
 constexpr int SOUND_BUFFER_SAMPLES = 512;
 
 // Makes the five sounds, the first time only (opening the device does this).
