@@ -70,27 +70,39 @@ int keep_game();
 void forget_kept_game();
 
 // ---- Options menu -------------------------------------------------------------------
+// The menu is one table of rows, menu_items, in the order they are shown; a
+// row is added there and named here. A setting row shows its working copy
+// and steps it through the setting's range, wrapping (Right forward; Left, B,
+// X and a tap back); an action row does its routine on any of them. The
+// working copies are filled when the menu opens and applied when it is left.
+enum MenuRow {
+    MENU_GAME_MODE, MENU_GAME_RULES, MENU_INIT_STONES, MENU_LEVEL, MENU_SCREENSHOT, MENU_PLAYER_AIDS,
+    MENU_HELP, MENU_NEW_GAME, MENU_RESIGN, MENU_BACK, MENU_SAVE_CONFIG, MENU_EXIT, MENU_ITEM_COUNT
+};
+enum class MenuAfter { Stay, Leave };
 struct MenuItem {
     const char* label;
+    int32_t* setting;   // what a setting row changes; null on an action row
+    int* copy;          // the setting's working copy
+    int min, max;       // the setting's range
+    // The value shown after the label, padded to value_width columns; null
+    // where the row shows none.
+    void (*show)(int value, char* text, size_t size);
+    int value_width;
+    // What an action row does when acted on; the repeat mask is the menu's.
+    MenuAfter (*act)(int32_t* repeat_mask);
+    // Applying a changed setting: a new game follows (the rule set, the
+    // stones), and what else its change asks for, null for nothing.
+    bool restarts;
+    void (*changed)();
+    bool gap_after;       // an empty row follows
     int x1, y1, x2, y2;   // touch box, bounds included; set by draw_menu
 };
-
-constexpr int MENU_ITEM_COUNT = 12;
-constexpr int MENU_GAME_MODE = 0;
-constexpr int MENU_GAME_RULES = 1;
-constexpr int MENU_INIT_STONES = 2;
-constexpr int MENU_LEVEL = 3;
-constexpr int MENU_SCREENSHOT = 4;
-constexpr int MENU_PLAYER_AIDS = 5;
-constexpr int MENU_HELP = 6;
-constexpr int MENU_NEW_GAME = 7;
-constexpr int MENU_RESIGN = 8;
-constexpr int MENU_BACK = 9;
-constexpr int MENU_SAVE_CONFIG = 10;
-constexpr int MENU_EXIT = 11;
 extern MenuItem menu_items[MENU_ITEM_COUNT];
+// The y of a row's text: rows 10 pixels apart from y 15, the gaps between.
+int menu_row_y(int item);
 extern int menu_selection;      // the highlighted item, kept between openings
-extern int menu_game_mode;      // working copies of the five settings
+extern int menu_game_mode;      // the working copies of the settings
 extern int menu_game_rules;
 extern int menu_level;
 extern int menu_init_stones;
@@ -100,11 +112,8 @@ int open_menu();
 void draw_menu();
 void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
-void cycle_game_mode(int step);
-void cycle_game_rules(int step);
-void toggle_player_aids();
-void cycle_init_stones(int step);
-void cycle_level(int step);
+// Steps a setting row's working copy: up when step is positive, down otherwise.
+void step_menu_row(int item, int step);
 void apply_menu_settings();
 void apply_and_new_game();
 void confirm_exit();

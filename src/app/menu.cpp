@@ -1,6 +1,6 @@
-// The options menu: twelve items over the background picture, chosen with the
-// directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap. The five
-// settings are changed on working copies and applied when the menu is left.
+// The options menu: the rows of menu_items over the background picture, chosen
+// with the directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap.
+// The settings are changed on working copies and applied when the menu is left.
 #include "app/app.h"
 
 #include "core/core.h"
@@ -11,21 +11,6 @@
 
 #include <cstdio>
 #include <cstring>
-
-MenuItem menu_items[MENU_ITEM_COUNT] = {
-    {"Game mode       : ", 0, 0, 0, 0},
-    {"Game rules      : ", 0, 0, 0, 0},
-    {"Initial stones  : ", 0, 0, 0, 0},
-    {"Level           : ", 0, 0, 0, 0},
-    {"Save Screenshot : ", 0, 0, 0, 0},
-    {"Player aids     : ", 0, 0, 0, 0},
-    {"Help", 0, 0, 0, 0},
-    {"New game", 0, 0, 0, 0},
-    {"Resign game", 0, 0, 0, 0},
-    {"Back to game", 0, 0, 0, 0},
-    {"Save config", 0, 0, 0, 0},
-    {"Exit", 0, 0, 0, 0},
-};
 
 int menu_selection = MENU_BACK;
 // The working copies start as the game always had them (the level at 4, not
@@ -46,15 +31,142 @@ constexpr int MESSAGE_X = 140;
 constexpr int MESSAGE_Y = 100;
 constexpr uint32_t MESSAGE_MS = 1000;
 
-// The width of each value column, 0 for items without a value.
-constexpr int value_width[MENU_ITEM_COUNT] = {15, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0};
-
-// An empty row follows these items.
-bool gap_after(int item)
+// ---- How the values are shown ----
+void show_game_mode(int value, char* text, size_t size)
 {
-    return item == MENU_HELP || item == MENU_SAVE_CONFIG;
+    snprintf(text, size, "%s", game_mode_name(value));
 }
 
+void show_game_rules(int value, char* text, size_t size)
+{
+    snprintf(text, size, "%s", game_rules_name(value));
+}
+
+void show_number(int value, char* text, size_t size)
+{
+    snprintf(text, size, "%d", value);
+}
+
+void show_level(int value, char* text, size_t size)
+{
+    if (value == LEVEL_MAX)
+        snprintf(text, size, "Max");
+    else
+        snprintf(text, size, "%d", value);
+}
+
+void show_on_off(int value, char* text, size_t size)
+{
+    snprintf(text, size, "%s", value ? "On" : "Off");
+}
+
+void show_screenshot_number(int, char* text, size_t size)
+{
+    snprintf(text, size, "%d", game.screenshot_number);
+}
+
+// The menu with one message over it, shown at once.
+void show_menu_message(const char* text, uint32_t colour)
+{
+    draw_menu();
+    draw_text_on_backdrop(MESSAGE_X, MESSAGE_Y, text, colour);
+    flip();
+}
+
+// ---- What the action rows do ----
+MenuAfter take_screenshot(int32_t*)
+{
+    game.screenshot_requested = 1;
+    apply_menu_settings();
+    return MenuAfter::Leave;
+}
+
+MenuAfter open_help(int32_t* repeat_mask)
+{
+    show_help();
+    *repeat_mask = 0;
+    return MenuAfter::Stay;
+}
+
+MenuAfter start_new_game(int32_t*)
+{
+    apply_and_new_game();
+    apply_menu_settings();
+    return MenuAfter::Leave;
+}
+
+MenuAfter resign_game(int32_t*)
+{
+    request_resign();
+    apply_menu_settings();
+    return MenuAfter::Leave;
+}
+
+MenuAfter back_to_game(int32_t*)
+{
+    apply_menu_settings();
+    return MenuAfter::Leave;
+}
+
+MenuAfter save_settings(int32_t*)
+{
+    apply_menu_settings();
+    if (save_config() == 0)
+        show_menu_message("File saved !", map_rgb(colour::YELLOW));
+    else
+        show_menu_message("Can't save file !", map_rgb(colour::RED));
+    clock_delay_ms(MESSAGE_MS);
+    return MenuAfter::Stay;
+}
+
+MenuAfter exit_game(int32_t*)
+{
+    confirm_exit();
+    return MenuAfter::Stay;
+}
+
+// Off, the kept game goes; on, the game in progress becomes the kept one
+// when the menu is left, never one left from an earlier run.
+void player_aids_changed()
+{
+    forget_kept_game();
+}
+
+// A setting row and an action row.
+constexpr MenuItem setting_row(const char* label, int32_t* setting, int* copy, int min, int max,
+                               void (*show)(int, char*, size_t), int width, bool restarts = false,
+                               void (*changed)() = nullptr)
+{
+    return {label, setting, copy, min, max, show, width, nullptr, restarts, changed, false, 0, 0, 0, 0};
+}
+
+constexpr MenuItem action_row(const char* label, MenuAfter (*act)(int32_t*), bool gap_after = false,
+                              void (*show)(int, char*, size_t) = nullptr, int width = 0)
+{
+    return {label, nullptr, nullptr, 0, 0, show, width, act, false, nullptr, gap_after, 0, 0, 0, 0};
+}
+}  // namespace
+
+MenuItem menu_items[MENU_ITEM_COUNT] = {
+    setting_row("Game mode       : ", &game.game_mode, &menu_game_mode, GAME_MODE_MIN, GAME_MODE_MAX,
+                show_game_mode, 15),
+    setting_row("Game rules      : ", &game.game_rules, &menu_game_rules, GAME_RULES_MIN, GAME_RULES_MAX,
+                show_game_rules, 8, true),
+    setting_row("Initial stones  : ", &game.init_stones, &menu_init_stones, INIT_STONES_MIN, INIT_STONES_MAX,
+                show_number, 4, true),
+    setting_row("Level           : ", &game.level, &menu_level, LEVEL_MIN, LEVEL_MAX, show_level, 4),
+    action_row("Save Screenshot : ", take_screenshot, false, show_screenshot_number, 4),
+    setting_row("Player aids     : ", &player_aids, &menu_player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX,
+                show_on_off, 4, false, player_aids_changed),
+    action_row("Help", open_help, true),
+    action_row("New game", start_new_game),
+    action_row("Resign game", resign_game),
+    action_row("Back to game", back_to_game),
+    action_row("Save config", save_settings, true),
+    action_row("Exit", exit_game),
+};
+
+namespace {
 uint32_t item_colour(int item)
 {
     if (item == menu_selection)
@@ -66,74 +178,15 @@ uint32_t item_colour(int item)
     return map_rgb(colour::GREY);
 }
 
-void value_text(int item, char* text, size_t size)
+// Acts on the highlighted item: a setting row steps (step matters), an
+// action row does its routine.
+MenuAfter act_on_selection(int step, int32_t* repeat_mask)
 {
-    switch (item) {
-    case MENU_GAME_MODE: snprintf(text, size, "%s", game_mode_name(menu_game_mode)); break;
-    case MENU_GAME_RULES: snprintf(text, size, "%s", game_rules_name(menu_game_rules)); break;
-    case MENU_INIT_STONES: snprintf(text, size, "%d", menu_init_stones); break;
-    case MENU_LEVEL:
-        if (menu_level == LEVEL_MAX)
-            snprintf(text, size, "Max");
-        else
-            snprintf(text, size, "%d", menu_level);
-        break;
-    case MENU_PLAYER_AIDS: snprintf(text, size, "%s", menu_player_aids ? "On" : "Off"); break;
-    default: snprintf(text, size, "%d", game.screenshot_number); break;
-    }
-}
-
-// The menu with one message over it, shown at once.
-void show_menu_message(const char* text, uint32_t colour)
-{
-    draw_menu();
-    draw_text_on_backdrop(MESSAGE_X, MESSAGE_Y, text, colour);
-    flip();
-}
-
-enum class After { Stay, Leave };
-
-// Acts on the highlighted item; step matters only to the four counters.
-After act_on_selection(int step, int32_t* repeat_mask)
-{
-    switch (menu_selection) {
-    case MENU_GAME_MODE: cycle_game_mode(step); return After::Stay;
-    case MENU_GAME_RULES: cycle_game_rules(step); return After::Stay;
-    case MENU_INIT_STONES: cycle_init_stones(step); return After::Stay;
-    case MENU_LEVEL: cycle_level(step); return After::Stay;
-    case MENU_PLAYER_AIDS: toggle_player_aids(); return After::Stay;
-    case MENU_SCREENSHOT:
-        game.screenshot_requested = 1;
-        apply_menu_settings();
-        return After::Leave;
-    case MENU_HELP:
-        show_help();
-        *repeat_mask = 0;
-        return After::Stay;
-    case MENU_NEW_GAME:
-        apply_and_new_game();
-        apply_menu_settings();
-        return After::Leave;
-    case MENU_RESIGN:
-        request_resign();
-        apply_menu_settings();
-        return After::Leave;
-    case MENU_BACK:
-        apply_menu_settings();
-        return After::Leave;
-    case MENU_SAVE_CONFIG: {
-        apply_menu_settings();
-        if (save_config() == 0)
-            show_menu_message("File saved !", map_rgb(colour::YELLOW));
-        else
-            show_menu_message("Can't save file !", map_rgb(colour::RED));
-        clock_delay_ms(MESSAGE_MS);
-        return After::Stay;
-    }
-    default:
-        confirm_exit();
-        return After::Stay;
-    }
+    const MenuItem& row = menu_items[menu_selection];
+    if (row.act)
+        return row.act(repeat_mask);
+    step_menu_row(menu_selection, step);
+    return MenuAfter::Stay;
 }
 
 void leave_menu()
@@ -158,63 +211,52 @@ int menu_item_hit(const MenuItem* item, const InputEvent* event)
            event->touch_y >= item->y1 && event->touch_y <= item->y2;
 }
 
+int menu_row_y(int item)
+{
+    int y = FIRST_ROW_Y;
+    for (int i = 0; i < item && i < MENU_ITEM_COUNT; ++i)
+        y += menu_items[i].gap_after ? 2 * ROW_HEIGHT : ROW_HEIGHT;
+    return y;
+}
+
 void draw_menu()
 {
     draw_background();
-    int y = FIRST_ROW_Y;
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
+        MenuItem& row = menu_items[i];
+        const int y = menu_row_y(i);
         const uint32_t colour = item_colour(i);
-        draw_text_on_backdrop(LABEL_X, y, menu_items[i].label, colour);
-        set_item_box(&menu_items[i], LABEL_X, y, ROW_HEIGHT);
-        if (value_width[i] > 0) {
+        draw_text_on_backdrop(LABEL_X, y, row.label, colour);
+        set_item_box(&row, LABEL_X, y, ROW_HEIGHT);
+        if (row.show) {
             char text[32];
-            value_text(i, text, sizeof text);
-            pad_text(text, value_width[i]);
+            row.show(row.copy ? *row.copy : 0, text, sizeof text);
+            pad_text(text, row.value_width);
             draw_text_on_backdrop(VALUE_X, y, text, colour);
         }
-        y += gap_after(i) ? 2 * ROW_HEIGHT : ROW_HEIGHT;
     }
 }
 
-// Each counter steps through its setting's range and wraps, Right forward and
-// Left, B, X or a tap back; the aids have two values, so any step toggles them.
-void cycle_game_mode(int step)
+// A value from the file outside the range steps into it (step_setting); a
+// row of two values toggles whichever way it steps.
+void step_menu_row(int item, int step)
 {
-    menu_game_mode = step_setting(menu_game_mode, step, GAME_MODE_MIN, GAME_MODE_MAX);
-}
-
-void cycle_game_rules(int step)
-{
-    menu_game_rules = step_setting(menu_game_rules, step, GAME_RULES_MIN, GAME_RULES_MAX);
-}
-
-void toggle_player_aids()
-{
-    menu_player_aids = step_setting(menu_player_aids, 1, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX);
-}
-
-void cycle_init_stones(int step)
-{
-    menu_init_stones = step_setting(menu_init_stones, step, INIT_STONES_MIN, INIT_STONES_MAX);
-}
-
-void cycle_level(int step)
-{
-    menu_level = step_setting(menu_level, step, LEVEL_MIN, LEVEL_MAX);
+    const MenuItem& row = menu_items[item];
+    if (row.copy)
+        *row.copy = step_setting(*row.copy, step, row.min, row.max);
 }
 
 void apply_menu_settings()
 {
-    const bool restart = game.game_rules != menu_game_rules || game.init_stones != menu_init_stones;
-    game.game_mode = menu_game_mode;
-    game.game_rules = menu_game_rules;
-    game.level = menu_level;
-    game.init_stones = menu_init_stones;
-    // Off, the kept game goes; on, the game in progress becomes the kept
-    // one when the menu is left, never one left from an earlier run.
-    if (player_aids != menu_player_aids)
-        forget_kept_game();
-    player_aids = menu_player_aids;
+    bool restart = false;
+    for (const MenuItem& row : menu_items) {
+        if (!row.setting || *row.setting == *row.copy)
+            continue;
+        restart = restart || row.restarts;
+        *row.setting = *row.copy;
+        if (row.changed)
+            row.changed();
+    }
     if (restart)
         new_game();
 }
@@ -243,11 +285,9 @@ void confirm_exit()
 int open_menu()
 {
     drain_input();
-    menu_game_mode = game.game_mode;
-    menu_game_rules = game.game_rules;
-    menu_level = game.level;
-    menu_init_stones = game.init_stones;
-    menu_player_aids = player_aids;
+    for (const MenuItem& row : menu_items)
+        if (row.setting)
+            *row.copy = *row.setting;
     int32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
     InputEvent event;
@@ -264,7 +304,7 @@ int open_menu()
         const int shown_selection = menu_selection;
         // The stylus highlights the item under it; a tap acts on it.
         bool acted = false;
-        After after = After::Stay;
+        MenuAfter after = MenuAfter::Stay;
         for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
             if (menu_item_hit(&menu_items[i], &event)) {
                 menu_selection = i;
@@ -285,13 +325,13 @@ int open_menu()
             } else if (b & BTN_DOWN) {
                 menu_selection = menu_selection == MENU_ITEM_COUNT - 1 ? 0 : menu_selection + 1;
             } else if (b & BTN_A) {
-                after = After::Leave;
+                after = MenuAfter::Leave;
             } else if (b & BTN_MENU) {
                 apply_menu_settings();
-                after = After::Leave;
+                after = MenuAfter::Leave;
             }
         }
-        if (after == After::Leave) {
+        if (after == MenuAfter::Leave) {
             leave_menu();
             return 1;
         }

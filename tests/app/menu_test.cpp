@@ -15,35 +15,35 @@ namespace {
 TEST(MenuSteps, CountersWrapAtBothEnds)
 {
     struct Case {
-        void (*cycle)(int);
+        int row;
         int* copy;
         int start;
         int step;
         int expected;
         const char* what;
     } cases[] = {
-        {cycle_level, &menu_level, 12, +1, 13, "level 12 forward: Max"},
-        {cycle_level, &menu_level, 13, +1, 1, "Max forward"},
-        {cycle_level, &menu_level, 13, -1, 12, "Max back"},
-        {cycle_level, &menu_level, 1, -1, 13, "level 1 back"},
-        {cycle_level, &menu_level, 10, +1, 11, "level 10 forward"},
-        {cycle_level, &menu_level, 5, 0, 4, "level 5 with B"},
-        {cycle_level, &menu_level, 9, +1, 10, "level 9 forward"},
-        {cycle_level, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
-        {cycle_level, &menu_level, 0, -1, 13, "level 0 from the file, back"},
-        {cycle_level, &menu_level, 37, -1, 36, "level 37 from the file, back"},
-        {cycle_init_stones, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
-        {cycle_init_stones, &menu_init_stones, 4, -1, 8, "stones 4 back"},
-        {cycle_init_stones, &menu_init_stones, 4, +1, 5, "stones 4 forward"},
-        {cycle_init_stones, &menu_init_stones, 0, +1, 1, "stones 0 from the file, forward"},
-        {cycle_init_stones, &menu_init_stones, 99, +1, 4, "stones 99 from the file, forward"},
-        {cycle_game_mode, &menu_game_mode, 2, +1, 0, "mode 2 forward"},
-        {cycle_game_mode, &menu_game_mode, 0, -1, 2, "mode 0 back"},
-        {cycle_game_mode, &menu_game_mode, -3, -1, 2, "mode -3 back"},
+        {MENU_LEVEL, &menu_level, 12, +1, 13, "level 12 forward: Max"},
+        {MENU_LEVEL, &menu_level, 13, +1, 1, "Max forward"},
+        {MENU_LEVEL, &menu_level, 13, -1, 12, "Max back"},
+        {MENU_LEVEL, &menu_level, 1, -1, 13, "level 1 back"},
+        {MENU_LEVEL, &menu_level, 10, +1, 11, "level 10 forward"},
+        {MENU_LEVEL, &menu_level, 5, 0, 4, "level 5 with B"},
+        {MENU_LEVEL, &menu_level, 9, +1, 10, "level 9 forward"},
+        {MENU_LEVEL, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
+        {MENU_LEVEL, &menu_level, 0, -1, 13, "level 0 from the file, back"},
+        {MENU_LEVEL, &menu_level, 37, -1, 36, "level 37 from the file, back"},
+        {MENU_INIT_STONES, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 4, -1, 8, "stones 4 back"},
+        {MENU_INIT_STONES, &menu_init_stones, 4, +1, 5, "stones 4 forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 0, +1, 1, "stones 0 from the file, forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 99, +1, 4, "stones 99 from the file, forward"},
+        {MENU_GAME_MODE, &menu_game_mode, 2, +1, 0, "mode 2 forward"},
+        {MENU_GAME_MODE, &menu_game_mode, 0, -1, 2, "mode 0 back"},
+        {MENU_GAME_MODE, &menu_game_mode, -3, -1, 2, "mode -3 back"},
     };
     for (const Case& c : cases) {
         *c.copy = c.start;
-        c.cycle(c.step);
+        step_menu_row(c.row, c.step);
         EXPECT_EQ(*c.copy, c.expected) << c.what;
     }
 }
@@ -54,7 +54,7 @@ TEST(MenuSteps, GameModeCyclesBothWays)
     menu_game_mode = MODE_HUMAN_VS_CPU;
     int backward[3];
     for (int& mode : backward) {
-        cycle_game_mode(0);
+        step_menu_row(MENU_GAME_MODE, 0);
         mode = menu_game_mode;
     }
     EXPECT_EQ(backward[0], MODE_CPU_VS_CPU);
@@ -62,7 +62,7 @@ TEST(MenuSteps, GameModeCyclesBothWays)
     EXPECT_EQ(backward[2], MODE_HUMAN_VS_CPU);
     int forward[3];
     for (int& mode : forward) {
-        cycle_game_mode(+1);
+        step_menu_row(MENU_GAME_MODE, +1);
         mode = menu_game_mode;
     }
     EXPECT_EQ(forward[0], MODE_HUMAN_VS_HUMAN);
@@ -82,12 +82,12 @@ TEST(MenuSteps, TogglesAndOutOfRangeBecomesTheFirstValue)
     };
     for (const Case& c : cases) {
         menu_game_rules = c.start;
-        cycle_game_rules(c.step);
+        step_menu_row(MENU_GAME_RULES, c.step);
         EXPECT_EQ(menu_game_rules, c.expected) << "rules " << c.start << " step " << c.step;
     }
     for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
         menu_player_aids = start;
-        toggle_player_aids();
+        step_menu_row(MENU_PLAYER_AIDS, +1);
         EXPECT_EQ(menu_player_aids, expected) << "aids " << start;
     }
 }
