@@ -25,6 +25,10 @@ void install_game_view();
 // files the game saves, the settings, the kept game and the screenshots:
 // start-up's first step with the files, before anything is written.
 void remove_save_leftovers();
+// With the variety setting on, seeds rand() once from the clock (the date
+// and the ticks), so that the computer's ties fall differently from run to
+// run; off, rand() stays unseeded and every run draws alike.
+void seed_variety();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------
@@ -77,9 +81,13 @@ void forget_kept_game();
 // working copies are filled when the menu opens and applied when it is left.
 enum MenuRow {
     MENU_GAME_MODE, MENU_GAME_RULES, MENU_INIT_STONES, MENU_LEVEL, MENU_SCREENSHOT, MENU_PLAYER_AIDS,
-    MENU_HELP, MENU_NEW_GAME, MENU_RESIGN, MENU_BACK, MENU_SAVE_CONFIG, MENU_EXIT, MENU_ITEM_COUNT
+    MENU_MORE, MENU_HELP, MENU_NEW_GAME, MENU_RESIGN, MENU_BACK, MENU_SAVE_CONFIG, MENU_EXIT, MENU_ITEM_COUNT
 };
-enum class MenuAfter { Stay, Leave };
+// The second page, reached from "More options": the later settings.
+enum MoreRow { MORE_SOUND, MORE_PACE, MORE_FIRST, MORE_VARY, MORE_BACK, MORE_ITEM_COUNT };
+// After a row has acted: the page stays, the menu is left, or the second
+// page gives way to the first.
+enum class MenuAfter { Stay, Leave, Back };
 struct MenuItem {
     const char* label;
     int32_t* setting;   // what a setting row changes; null on an action row
@@ -99,21 +107,31 @@ struct MenuItem {
     int x1, y1, x2, y2;   // touch box, bounds included; set by draw_menu
 };
 extern MenuItem menu_items[MENU_ITEM_COUNT];
-// The y of a row's text: rows 10 pixels apart from y 15, the gaps between.
+extern MenuItem menu_more_items[MORE_ITEM_COUNT];
+// The y of a row's text, on the first page and on the second: rows 10
+// pixels apart from y 15, the gaps between.
 int menu_row_y(int item);
+int more_row_y(int item);
 extern int menu_selection;      // the highlighted item, kept between openings
+extern int more_selection;      // the second page's, "Sound" at each visit
 extern int menu_game_mode;      // the working copies of the settings
 extern int menu_game_rules;
 extern int menu_level;
 extern int menu_init_stones;
 extern int menu_player_aids;
+extern int menu_sound;
+extern int menu_pace;
+extern int menu_first;
+extern int menu_vary;
 
 int open_menu();
+// Draws the page shown (the first, but while the second is open).
 void draw_menu();
 void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 // Steps a setting row's working copy: up when step is positive, down otherwise.
 void step_menu_row(int item, int step);
+void step_more_row(int item, int step);
 void apply_menu_settings();
 void apply_and_new_game();
 void confirm_exit();

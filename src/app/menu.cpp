@@ -8,11 +8,14 @@
 #include "input/input.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "sound/sound.h"
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 int menu_selection = MENU_BACK;
+int more_selection = MORE_SOUND;
 // The working copies start as the game always had them (the level at 4, not
 // at LEVEL_DEFAULT); no one sees these values, since every opening copies the
 // game's settings over them first.
@@ -21,6 +24,10 @@ int menu_game_rules = 0;
 int menu_level = 4;
 int menu_init_stones = 4;
 int menu_player_aids = 0;
+int menu_sound = 0;
+int menu_pace = 0;
+int menu_first = 0;
+int menu_vary = 0;
 
 namespace {
 constexpr int LABEL_X = 10;
@@ -60,6 +67,17 @@ void show_on_off(int value, char* text, size_t size)
     snprintf(text, size, "%s", value ? "On" : "Off");
 }
 
+void show_pace(int value, char* text, size_t size)
+{
+    static const char* const names[] = {"Normal", "Fast", "Instant"};
+    snprintf(text, size, "%s", names[value < PACE_MIN || value > PACE_MAX ? PACE_DEFAULT : value]);
+}
+
+void show_side(int value, char* text, size_t size)
+{
+    snprintf(text, size, "%s", value == 1 ? "North" : "South");
+}
+
 void show_screenshot_number(int, char* text, size_t size)
 {
     snprintf(text, size, "%d", game.screenshot_number);
@@ -72,6 +90,14 @@ void show_menu_message(const char* text, uint32_t colour)
     draw_text_on_backdrop(MESSAGE_X, MESSAGE_Y, text, colour);
     flip();
 }
+
+// A page of the menu: its rows and its highlight.
+struct MenuPage {
+    MenuItem* items;
+    int count;
+    int* selection;
+};
+MenuAfter run_page(const MenuPage& page);
 
 // ---- What the action rows do ----
 MenuAfter take_screenshot(int32_t*)
@@ -125,6 +151,13 @@ MenuAfter exit_game(int32_t*)
     return MenuAfter::Stay;
 }
 
+MenuAfter back_to_menu(int32_t*)
+{
+    return MenuAfter::Back;
+}
+
+MenuAfter more_options(int32_t* repeat_mask);
+
 // Off, the kept game goes; on, the game in progress becomes the kept one
 // when the menu is left, never one left from an earlier run.
 void player_aids_changed()
@@ -132,12 +165,24 @@ void player_aids_changed()
     forget_kept_game();
 }
 
+// The device opens (or closes) at once, not at the next sound.
+void sound_changed()
+{
+    follow_sound_setting(sound_setting);
+}
+
+// Turned on, the variety starts now rather than at the next start-up.
+void variety_changed()
+{
+    seed_variety();
+}
+
 // A setting row and an action row.
 constexpr MenuItem setting_row(const char* label, int32_t* setting, int* copy, int min, int max,
                                void (*show)(int, char*, size_t), int width, bool restarts = false,
-                               void (*changed)() = nullptr)
+                               void (*changed)() = nullptr, bool gap_after = false)
 {
-    return {label, setting, copy, min, max, show, width, nullptr, restarts, changed, false, 0, 0, 0, 0};
+    return {label, setting, copy, min, max, show, width, nullptr, restarts, changed, gap_after, 0, 0, 0, 0};
 }
 
 constexpr MenuItem action_row(const char* label, MenuAfter (*act)(int32_t*), bool gap_after = false,
@@ -158,6 +203,7 @@ MenuItem menu_items[MENU_ITEM_COUNT] = {
     action_row("Save Screenshot : ", take_screenshot, false, show_screenshot_number, 4),
     setting_row("Player aids     : ", &player_aids, &menu_player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX,
                 show_on_off, 4, false, player_aids_changed),
+    action_row("More options", more_options),
     action_row("Help", open_help, true),
     action_row("New game", start_new_game),
     action_row("Resign game", resign_game),
@@ -166,26 +212,67 @@ MenuItem menu_items[MENU_ITEM_COUNT] = {
     action_row("Exit", exit_game),
 };
 
+MenuItem menu_more_items[MORE_ITEM_COUNT] = {
+    setting_row("Sound           : ", &sound_setting, &menu_sound, SOUND_MIN, SOUND_MAX, show_on_off, 4, false,
+                sound_changed),
+    setting_row("Pace            : ", &pace_setting, &menu_pace, PACE_MIN, PACE_MAX, show_pace, 8),
+    setting_row("First move      : ", &first_setting, &menu_first, FIRST_MIN, FIRST_MAX, show_side, 8),
+    setting_row("Variety         : ", &vary_setting, &menu_vary, VARY_MIN, VARY_MAX, show_on_off, 4, false,
+                variety_changed, true),
+    action_row("Back to menu", back_to_menu),
+};
+
 namespace {
+const MenuPage MAIN_PAGE = {menu_items, MENU_ITEM_COUNT, &menu_selection};
+const MenuPage MORE_PAGE = {menu_more_items, MORE_ITEM_COUNT, &more_selection};
+const MenuPage* shown_page = &MAIN_PAGE;
+
 uint32_t item_colour(int item)
 {
-    if (item == menu_selection)
+    if (item == *shown_page->selection)
         return map_rgb(colour::CYAN);
-    if (item == MENU_EXIT)
+    if (shown_page == &MAIN_PAGE && item == MENU_EXIT)
         return map_rgb(colour::RED);
-    if (item == MENU_HELP)
+    if (shown_page == &MAIN_PAGE && item == MENU_HELP)
         return map_rgb(colour::GREEN);
     return map_rgb(colour::GREY);
 }
 
+int row_y(const MenuItem* items, int item)
+{
+    int y = FIRST_ROW_Y;
+    for (int i = 0; i < item; ++i)
+        y += items[i].gap_after ? 2 * ROW_HEIGHT : ROW_HEIGHT;
+    return y;
+}
+
+void step_row(const MenuItem& row, int step)
+{
+    if (row.copy)
+        *row.copy = step_setting(*row.copy, step, row.min, row.max);
+}
+
 // Acts on the highlighted item: a setting row steps (step matters), an
 // action row does its routine.
-MenuAfter act_on_selection(int step, int32_t* repeat_mask)
+MenuAfter act_on_selection(const MenuPage& page, int step, int32_t* repeat_mask)
 {
-    const MenuItem& row = menu_items[menu_selection];
+    const MenuItem& row = page.items[*page.selection];
     if (row.act)
         return row.act(repeat_mask);
-    step_menu_row(menu_selection, step);
+    step_row(row, step);
+    return MenuAfter::Stay;
+}
+
+// The second page, until its "Back to menu" (or A) brings the first one back.
+MenuAfter more_options(int32_t* repeat_mask)
+{
+    more_selection = MORE_SOUND;
+    const MenuAfter after = run_page(MORE_PAGE);
+    shown_page = &MAIN_PAGE;
+    *repeat_mask = 0;
+    if (after == MenuAfter::Leave)
+        return MenuAfter::Leave;
+    drain_input();
     return MenuAfter::Stay;
 }
 
@@ -213,18 +300,20 @@ int menu_item_hit(const MenuItem* item, const InputEvent* event)
 
 int menu_row_y(int item)
 {
-    int y = FIRST_ROW_Y;
-    for (int i = 0; i < item && i < MENU_ITEM_COUNT; ++i)
-        y += menu_items[i].gap_after ? 2 * ROW_HEIGHT : ROW_HEIGHT;
-    return y;
+    return row_y(menu_items, item < MENU_ITEM_COUNT ? item : MENU_ITEM_COUNT);
+}
+
+int more_row_y(int item)
+{
+    return row_y(menu_more_items, item < MORE_ITEM_COUNT ? item : MORE_ITEM_COUNT);
 }
 
 void draw_menu()
 {
     draw_background();
-    for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-        MenuItem& row = menu_items[i];
-        const int y = menu_row_y(i);
+    for (int i = 0; i < shown_page->count; ++i) {
+        MenuItem& row = shown_page->items[i];
+        const int y = row_y(shown_page->items, i);
         const uint32_t colour = item_colour(i);
         draw_text_on_backdrop(LABEL_X, y, row.label, colour);
         set_item_box(&row, LABEL_X, y, ROW_HEIGHT);
@@ -241,21 +330,27 @@ void draw_menu()
 // row of two values toggles whichever way it steps.
 void step_menu_row(int item, int step)
 {
-    const MenuItem& row = menu_items[item];
-    if (row.copy)
-        *row.copy = step_setting(*row.copy, step, row.min, row.max);
+    step_row(menu_items[item], step);
+}
+
+void step_more_row(int item, int step)
+{
+    step_row(menu_more_items[item], step);
 }
 
 void apply_menu_settings()
 {
     bool restart = false;
-    for (const MenuItem& row : menu_items) {
-        if (!row.setting || *row.setting == *row.copy)
-            continue;
-        restart = restart || row.restarts;
-        *row.setting = *row.copy;
-        if (row.changed)
-            row.changed();
+    for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE}) {
+        for (int i = 0; i < page->count; ++i) {
+            const MenuItem& row = page->items[i];
+            if (!row.setting || *row.setting == *row.copy)
+                continue;
+            restart = restart || row.restarts;
+            *row.setting = *row.copy;
+            if (row.changed)
+                row.changed();
+        }
     }
     if (restart)
         new_game();
@@ -280,14 +375,14 @@ void confirm_exit()
     drain_input();
 }
 
-// Gives 1, as it returns only once the player leaves the menu for the game;
-// the game loop goes on either way.
-int open_menu()
+namespace {
+// One page's loop: the highlight moves, the rows act, until one leaves the
+// menu (A without applying, MENU applying) or, on the second page, goes
+// back to the first (its last row, or A).
+MenuAfter run_page(const MenuPage& page)
 {
-    drain_input();
-    for (const MenuItem& row : menu_items)
-        if (row.setting)
-            *row.copy = *row.setting;
+    shown_page = &page;
+    int& selection = *page.selection;
     int32_t repeat_mask = 0;
     uint32_t repeat_time = 0;
     InputEvent event;
@@ -301,15 +396,15 @@ int open_menu()
             flip();
         }
         poll_with_repeat(&event, &repeat_mask, &repeat_time);
-        const int shown_selection = menu_selection;
+        const int shown_selection = selection;
         // The stylus highlights the item under it; a tap acts on it.
         bool acted = false;
         MenuAfter after = MenuAfter::Stay;
-        for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
-            if (menu_item_hit(&menu_items[i], &event)) {
-                menu_selection = i;
+        for (int i = 0; i < page.count; ++i) {
+            if (menu_item_hit(&page.items[i], &event)) {
+                selection = i;
                 if (event.touch & TOUCH_TAP) {
-                    after = act_on_selection(0, &repeat_mask);
+                    after = act_on_selection(page, 0, &repeat_mask);
                     acted = true;
                 }
                 break;
@@ -318,23 +413,36 @@ int open_menu()
         if (!acted) {
             const int32_t b = event.buttons;
             if (b == BTN_RIGHT || b == BTN_LEFT || b == BTN_B || b == BTN_X) {
-                after = act_on_selection(b == BTN_RIGHT ? +1 : b == BTN_LEFT ? -1 : 0, &repeat_mask);
+                after = act_on_selection(page, b == BTN_RIGHT ? +1 : b == BTN_LEFT ? -1 : 0, &repeat_mask);
                 acted = true;
             } else if (b & BTN_UP) {
-                menu_selection = menu_selection == 0 ? MENU_ITEM_COUNT - 1 : menu_selection - 1;
+                selection = selection == 0 ? page.count - 1 : selection - 1;
             } else if (b & BTN_DOWN) {
-                menu_selection = menu_selection == MENU_ITEM_COUNT - 1 ? 0 : menu_selection + 1;
+                selection = selection == page.count - 1 ? 0 : selection + 1;
             } else if (b & BTN_A) {
-                after = MenuAfter::Leave;
+                after = &page == &MAIN_PAGE ? MenuAfter::Leave : MenuAfter::Back;
             } else if (b & BTN_MENU) {
                 apply_menu_settings();
                 after = MenuAfter::Leave;
             }
         }
-        if (after == MenuAfter::Leave) {
-            leave_menu();
-            return 1;
-        }
-        changed = acted || menu_selection != shown_selection;
+        if (after != MenuAfter::Stay)
+            return after;
+        changed = acted || selection != shown_selection;
     }
+}
+}  // namespace
+
+// Gives 1, as it returns only once the player leaves the menu for the game;
+// the game loop goes on either way.
+int open_menu()
+{
+    drain_input();
+    for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE})
+        for (int i = 0; i < page->count; ++i)
+            if (page->items[i].setting)
+                *page->items[i].copy = *page->items[i].setting;
+    run_page(MAIN_PAGE);
+    leave_menu();
+    return 1;
 }

@@ -184,8 +184,8 @@ TEST_F(MenuBoxes, EveryItemHasItsBox)
         int x1, x2, y1, y2;
     } expected[MENU_ITEM_COUNT] = {
         {10, 130, 16, 23}, {10, 130, 26, 33}, {10, 130, 36, 43},  {10, 130, 46, 53},
-        {10, 130, 56, 63}, {10, 130, 66, 73}, {10, 46, 76, 83},   {10, 70, 96, 103},  {10, 88, 106, 113},
-        {10, 94, 116, 123}, {10, 88, 126, 133}, {10, 46, 146, 153},
+        {10, 130, 56, 63}, {10, 130, 66, 73}, {10, 94, 76, 83},   {10, 46, 86, 93},   {10, 70, 106, 113},
+        {10, 88, 116, 123}, {10, 94, 126, 133}, {10, 88, 136, 143}, {10, 46, 156, 163},
     };
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         const MenuItem& item = menu_items[i];
@@ -214,8 +214,9 @@ TEST_F(MenuBoxes, TouchesHitTheItemUnderThemAndNothingBetween)
         {50, 24, -1},             {50, 25, -1},              {50, 26, MENU_GAME_RULES},
         {50, 64, -1},             {50, 65, -1},              {130, 66, MENU_PLAYER_AIDS},
         {50, 73, MENU_PLAYER_AIDS}, {131, 70, -1},           {50, 74, -1},
-        {46, 80, MENU_HELP},      {47, 80, -1},              {94, 120, MENU_BACK},
-        {20, 150, MENU_EXIT},     {9, 150, -1},              {20, 154, -1},
+        {94, 80, MENU_MORE},      {95, 80, -1},              {46, 90, MENU_HELP},
+        {47, 90, -1},             {94, 130, MENU_BACK},
+        {20, 160, MENU_EXIT},     {9, 160, -1},              {20, 164, -1},
         {0, 0, -1},
     };
     for (const Case& c : cases)
@@ -462,19 +463,19 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
+                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
     EXPECT_EQ(read_file("mancala.cfg"),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n"
-              "mancala_player_aids=0\nmancala_sound=0\n");
+              "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n");
 }
 
 TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_GAME_RULES, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
                                GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_TRUE(new_game_during_message);
@@ -533,7 +534,7 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     menu_level = 10;
     game.screenshot_number = 3;
     menu_player_aids = 1;
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 65, 75, 95, 105, 115, 125, 145};
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 135, 155};
     const char* values[6] = {"Human vs Human", "Mancala", "7", "10", "3", "On"};
     for (int selection : {MENU_LEVEL, MENU_PLAYER_AIDS, MENU_HELP, MENU_EXIT}) {
         SCOPED_TRACE(menu_items[selection].label);
@@ -585,7 +586,8 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // help viewer have always shown (recorded from the game before they drew only
 // on a change; those after the level wraps round were recorded again when the
 // levels went up to 12, and again when Max came above them, which changed
-// nothing else), and each is drawn once.
+// nothing else; the menu's again when "More options" came in above "Help",
+// the help viewer's staying as they were), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
     write_numbered_help(60);
@@ -596,11 +598,11 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
         {3900, true, 60, 68},   {3950, false, 0, 0},                          // a tap on the aids
         {4200, true, 60, 18},   {4250, true, 60, 28},   {4300, true, 60, 38},  // dragged down the values
         {4350, true, 200, 38},  {4400, false, 0, 0},                          // and off them
-        {4600, true, 40, 128},  {4650, false, 0, 0},                          // "Save config"
-        {6000, true, 20, 78},   {6050, false, 0, 0},                          // "Help"
+        {4600, true, 40, 138},  {4650, false, 0, 0},                          // "Save config"
+        {6000, true, 20, 88},   {6050, false, 0, 0},                          // "Help"
         {6900, true, 100, 150}, {6950, true, 100, 110}, {7000, false, 0, 0},  // a swipe up: page back
         {7600, true, 100, 120}, {7650, false, 0, 0},                          // a tap that does nothing
-        {8100, true, 20, 148},  {8150, false, 0, 0},                          // "Exit"
+        {8100, true, 20, 158},  {8150, false, 0, 0},                          // "Exit"
     };
     const std::pair<uint32_t, int> presses[] = {
         {1300, GP2X_BUTTON_DOWN}, {1500, GP2X_BUTTON_UP},    {1700, GP2X_BUTTON_UP},
@@ -636,37 +638,37 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     EXPECT_EQ(help_top, 0);
     const std::vector<uint64_t> always = {
         0x80a69197c1fb9325u,   // black, before the menu
-        0x2c55a143e2eb7e49u,   // "Back to game"
-        0x6c4b1628287935beu,   // "Save config"
-        0x2c55a143e2eb7e49u,   // "Back to game"
-        0x0691bb6b75db4323u,   // "Resign game"
-        0x2c55a143e2eb7e49u,   // "Back to game", DOWN held
-        0x6c4b1628287935beu,   // "Save config"
-        0x0527055c9cd4754eu,   // "Exit"
-        0x6c4b1628287935beu,   // "Save config"
-        0x926caac6524937ffu,   // the stylus on the level
-        0x24024a502ed5830cu,   // level 2
-        0x926caac6524937ffu,   // level 1
-        0xbec3bd6ca18c2adau,   // Max, the top one
-        0x0819239bf3c3816bu,   // the aids touched
-        0xd1edd5c933b973c4u,   // a tap: aids on
-        0x5ab960a403b29d71u,   // dragged: game mode
-        0xb23c62a867174461u,   // game rules
-        0x601ff697281c6a90u,   // initial stones
-        0xa5886b65bdd89ba1u,   // "Save config" touched
-        0xf6c0bf01387d1963u,   // "File saved !"
-        0xa5886b65bdd89ba1u,   // "Save config"
-        0xc992e0659373354eu,   // "Help" touched
+        0x7ba5f1b7dac20083u,   // "Back to game"
+        0xf449a0f2bd186b74u,   // "Save config"
+        0x7ba5f1b7dac20083u,   // "Back to game"
+        0xce47b0ba109d64b5u,   // "Resign game"
+        0x7ba5f1b7dac20083u,   // "Back to game", DOWN held
+        0xf449a0f2bd186b74u,   // "Save config"
+        0x2e3b8c0840960944u,   // "Exit"
+        0xf449a0f2bd186b74u,   // "Save config"
+        0xf6e53b0404df43c1u,   // the stylus on the level
+        0xfbde70ad9bbd03eeu,   // level 2
+        0xf6e53b0404df43c1u,   // level 1
+        0xa8675618ac177af4u,   // Max, the top one
+        0x3d22d23b09cc377du,   // the aids touched
+        0xc3a57212da9983f6u,   // a tap: aids on
+        0x0d4ea4751d5940d3u,   // dragged: game mode
+        0x46831e20076656e3u,   // game rules
+        0x8c622f9dc9f40ac2u,   // initial stones
+        0xc37d054d3879b7cfu,   // "Save config" touched
+        0xc923eb694bd7d441u,   // "File saved !"
+        0xc37d054d3879b7cfu,   // "Save config"
+        0xe1f55fdbf501ee68u,   // "Help" touched
         0x17728f3264fc3b64u,   // help, line 0 on top
         0xe556250355967985u,   // line 1
         0x3bbc2dc85bf09ac3u,   // line 2
         0x3f7f8f75c86734c2u,   // line 26
         0x3bbc2dc85bf09ac3u,   // line 2
         0x17728f3264fc3b64u,   // line 0
-        0xc992e0659373354eu,   // the menu again
-        0xbb3c96d95396c5e1u,   // "Exit" touched
-        0xb9f25342315c8434u,   // "press X to confirm !"
-        0xbb3c96d95396c5e1u,   // "Exit"
+        0xe1f55fdbf501ee68u,   // the menu again
+        0xa32b703f3764442fu,   // "Exit" touched
+        0x9ea6beef5f41f782u,   // "press X to confirm !"
+        0xa32b703f3764442fu,   // "Exit"
         0x80a69197c1fb9325u,   // black, left
     };
     EXPECT_EQ(frames.shown(), always);
