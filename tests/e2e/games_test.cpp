@@ -92,7 +92,7 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
     EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
     EXPECT_TRUE(shows(130, menu_y::RULES, "Mancala", colour::GREY));
     // A tap on "Back to game" leaves the menu.
-    window->tap(50, 120);
+    window->tap(50, menu_y::BACK + 5);
     ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(shows(10, 10, "Human vs Human", colour::YELLOW));
 
