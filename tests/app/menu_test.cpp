@@ -349,6 +349,78 @@ TEST_F(MenuButtons, EveryCounterRowStepsBackWithLeftBXAndATap)
     }
 }
 
+// The second page, opened with B on "More options": each row steps both
+// ways and wraps (Right forward; Left, B and X back), A brings the first
+// page back on "More options" and a second A leaves without applying.
+TEST_F(MenuButtons, SecondPageRowsStepBothWaysAndABringsTheFirstPageBack)
+{
+    const struct {
+        int item;
+        int32_t* setting;
+        int* copy;
+        int start, forward, back;
+    } rows[] = {
+        {MORE_SOUND, &sound_setting, &menu_sound, 0, 1, 1},
+        {MORE_PACE, &pace_setting, &menu_pace, PACE_INSTANT, PACE_NORMAL, PACE_FAST},
+        {MORE_PACE, &pace_setting, &menu_pace, PACE_NORMAL, PACE_FAST, PACE_INSTANT},
+        {MORE_FIRST, &first_setting, &menu_first, 1, 0, 0},
+        {MORE_VARY, &vary_setting, &menu_vary, 0, 1, 1},
+    };
+    const struct {
+        int button;
+        bool forward;
+    } presses[] = {{GP2X_BUTTON_RIGHT, true}, {GP2X_BUTTON_LEFT, false}, {GP2X_BUTTON_B, false},
+                   {GP2X_BUTTON_X, false}};
+    for (const auto& row : rows) {
+        for (const auto& press : presses) {
+            SCOPED_TRACE(std::string(menu_more_items[row.item].label) + "from " + std::to_string(row.start) +
+                         ", button " + std::to_string(press.button));
+            *row.setting = row.start;
+            more_selection = MORE_BACK;   // each visit starts on "Sound"
+            std::vector<int> keys = {GP2X_BUTTON_B};
+            keys.insert(keys.end(), size_t(row.item), GP2X_BUTTON_DOWN);
+            keys.push_back(press.button);
+            keys.push_back(GP2X_BUTTON_A);   // back to the first page
+            menu_selection = MENU_MORE;
+            push_button(GP2X_BUTTON_L, false);
+            for (int key : keys)
+                push_press(key);
+            push_press(GP2X_BUTTON_A);   // and out
+            EXPECT_EQ(open_menu(), 1);
+            EXPECT_EQ(pending_events(), 0);
+            EXPECT_EQ(*row.copy, press.forward ? row.forward : row.back);
+            EXPECT_EQ(*row.setting, row.start) << "A applies nothing";
+            EXPECT_EQ(more_selection, row.item);
+            EXPECT_EQ(menu_selection, MENU_MORE);
+        }
+        *row.setting = 0;
+    }
+}
+
+// MENU on the second page applies both pages' working copies and leaves;
+// "Back to menu" (B or a tap) returns to the first page, where MENU applies too.
+TEST_F(MenuButtons, SecondPageMenuAppliesAndBackToMenuReturns)
+{
+    run_menu(MENU_MORE, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT,
+                         GP2X_BUTTON_MENU}, false);
+    EXPECT_EQ(pace_setting, PACE_FAST);
+    EXPECT_EQ(first_setting, 1);
+    EXPECT_EQ(game.to_move, NORTH) << "the game under way goes on";
+    EXPECT_FALSE(game_restarted());
+    // Up from "Sound" wraps to "Back to menu"; its B brings the first page,
+    // on which MENU applies what the second page changed.
+    run_menu(MENU_MORE, {GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_UP, GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN,
+                         GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_MENU}, false);
+    EXPECT_EQ(more_selection, MORE_BACK);
+    EXPECT_EQ(menu_selection, MENU_PLAYER_AIDS);
+    EXPECT_EQ(pace_setting, PACE_FAST);
+    EXPECT_EQ(vary_setting, 1);
+    EXPECT_EQ(sound_setting, 0);
+    EXPECT_EQ(first_setting, 1);
+    first_setting = FIRST_DEFAULT;
+    vary_setting = VARY_DEFAULT;
+}
+
 TEST_F(MenuButtons, ALeavesWithoutApplying)
 {
     run_menu(MENU_INIT_STONES, {GP2X_BUTTON_RIGHT});
