@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "png/png_files.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -635,6 +636,59 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     draw_menu();
     EXPECT_TRUE(text_drawn(130, 15, "CPU vs CPU", grey));
     EXPECT_TRUE(text_drawn(130, 65, "Off", grey));
+}
+
+// The second page as shown: every row's label and value on its row, "Sound"
+// highlighted, and the touch boxes over the rows drawn. The page is kept as
+// second_page.png beside the test for a look.
+TEST_F(MenuDrawing, SecondPageShowsItsRowsAndTheirBoxes)
+{
+    const uint32_t selected = map_rgb(0, 255, 255), grey = map_rgb(192, 192, 192);
+    pace_setting = PACE_INSTANT;
+    first_setting = 1;
+    vary_setting = 0;
+    menu_selection = MENU_MORE;
+    push_button(GP2X_BUTTON_L, false);
+    push_press(GP2X_BUTTON_B);
+    bool looked = false;
+    clock.ms_per_reading = 1;
+    clock.on_reading = [&] {
+        if (looked || pending_events() != 0)
+            return;
+        looked = true;
+        const char* values[MORE_ITEM_COUNT] = {"Off", "Instant", "North", "Off", nullptr};
+        const int rows[MORE_ITEM_COUNT] = {15, 25, 35, 45, 65};
+        for (int i = 0; i < MORE_ITEM_COUNT; ++i) {
+            const MenuItem& row = menu_more_items[i];
+            const uint32_t colour = i == MORE_SOUND ? selected : grey;
+            EXPECT_EQ(more_row_y(i), rows[i]);
+            EXPECT_TRUE(text_drawn(10, rows[i], row.label, colour));
+            if (values[i]) {
+                EXPECT_TRUE(text_drawn(130, rows[i], values[i], colour));
+            }
+            EXPECT_EQ(row.x1, 10) << row.label;
+            EXPECT_EQ(row.y1, rows[i] + 1) << row.label;
+            EXPECT_EQ(row.y2, rows[i] + 8) << row.label;
+        }
+        EXPECT_EQ(menu_more_items[MORE_BACK].x2, 94);   // as "Back to game"
+        EXPECT_EQ(menu_more_items[MORE_PACE].x2, 130);   // as the first page's setting rows
+        Image view;
+        view.width = SCREEN_WIDTH;
+        view.height = SCREEN_HEIGHT;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const uint16_t p = *pixel_at(x, y);
+                view.pixels.insert(view.pixels.end(), {uint8_t((p >> 11) << 3), uint8_t(((p >> 5) & 63) << 2),
+                                                       uint8_t((p & 31) << 3)});
+            }
+        EXPECT_TRUE(write_png(here.previous + "/second_page.png", view));
+        push_press(GP2X_BUTTON_A);
+        push_press(GP2X_BUTTON_A);
+    };
+    EXPECT_EQ(open_menu(), 1);
+    EXPECT_TRUE(looked);
+    pace_setting = PACE_DEFAULT;
+    first_setting = FIRST_DEFAULT;
 }
 
 TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
