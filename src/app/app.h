@@ -25,6 +25,10 @@ void install_game_view();
 // files the game saves, the settings, the kept game and the screenshots:
 // start-up's first step with the files, before anything is written.
 void remove_save_leftovers();
+// With the variety setting on, seeds rand() once from the clock (the date
+// and the ticks), so that the computer's ties fall differently from run to
+// run; off, rand() stays unseeded and every run draws alike.
+void seed_variety();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------
@@ -70,41 +74,64 @@ int keep_game();
 void forget_kept_game();
 
 // ---- Options menu -------------------------------------------------------------------
+// The menu is one table of rows, menu_items, in the order they are shown; a
+// row is added there and named here. A setting row shows its working copy
+// and steps it through the setting's range, wrapping (Right forward; Left, B,
+// X and a tap back); an action row does its routine on any of them. The
+// working copies are filled when the menu opens and applied when it is left.
+enum MenuRow {
+    MENU_GAME_MODE, MENU_GAME_RULES, MENU_INIT_STONES, MENU_LEVEL, MENU_SCREENSHOT, MENU_PLAYER_AIDS,
+    MENU_MORE, MENU_HELP, MENU_NEW_GAME, MENU_RESIGN, MENU_BACK, MENU_SAVE_CONFIG, MENU_EXIT, MENU_ITEM_COUNT
+};
+// The second page, reached from "More options": the later settings.
+enum MoreRow { MORE_SOUND, MORE_PACE, MORE_FIRST, MORE_VARY, MORE_BACK, MORE_ITEM_COUNT };
+// After a row has acted: the page stays, the menu is left, or the second
+// page gives way to the first.
+enum class MenuAfter { Stay, Leave, Back };
 struct MenuItem {
     const char* label;
+    int32_t* setting;   // what a setting row changes; null on an action row
+    int* copy;          // the setting's working copy
+    int min, max;       // the setting's range
+    // The value shown after the label, padded to value_width columns; null
+    // where the row shows none.
+    void (*show)(int value, char* text, size_t size);
+    int value_width;
+    // What an action row does when acted on; the repeat mask is the menu's.
+    MenuAfter (*act)(int32_t* repeat_mask);
+    // Applying a changed setting: a new game follows (the rule set, the
+    // stones), and what else its change asks for, null for nothing.
+    bool restarts;
+    void (*changed)();
+    bool gap_after;       // an empty row follows
     int x1, y1, x2, y2;   // touch box, bounds included; set by draw_menu
 };
-
-constexpr int MENU_ITEM_COUNT = 12;
-constexpr int MENU_GAME_MODE = 0;
-constexpr int MENU_GAME_RULES = 1;
-constexpr int MENU_INIT_STONES = 2;
-constexpr int MENU_LEVEL = 3;
-constexpr int MENU_SCREENSHOT = 4;
-constexpr int MENU_PLAYER_AIDS = 5;
-constexpr int MENU_HELP = 6;
-constexpr int MENU_NEW_GAME = 7;
-constexpr int MENU_RESIGN = 8;
-constexpr int MENU_BACK = 9;
-constexpr int MENU_SAVE_CONFIG = 10;
-constexpr int MENU_EXIT = 11;
 extern MenuItem menu_items[MENU_ITEM_COUNT];
+extern MenuItem menu_more_items[MORE_ITEM_COUNT];
+// The y of a row's text, on the first page and on the second: rows 10
+// pixels apart from y 15, the gaps between.
+int menu_row_y(int item);
+int more_row_y(int item);
 extern int menu_selection;      // the highlighted item, kept between openings
-extern int menu_game_mode;      // working copies of the five settings
+extern int more_selection;      // the second page's, "Sound" at each visit
+extern int menu_game_mode;      // the working copies of the settings
 extern int menu_game_rules;
 extern int menu_level;
 extern int menu_init_stones;
 extern int menu_player_aids;
+extern int menu_sound;
+extern int menu_pace;
+extern int menu_first;
+extern int menu_vary;
 
 int open_menu();
+// Draws the page shown (the first, but while the second is open).
 void draw_menu();
 void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
-void cycle_game_mode(int step);
-void cycle_game_rules(int step);
-void toggle_player_aids();
-void cycle_init_stones(int step);
-void cycle_level(int step);
+// Steps a setting row's working copy: up when step is positive, down otherwise.
+void step_menu_row(int item, int step);
+void step_more_row(int item, int step);
 void apply_menu_settings();
 void apply_and_new_game();
 void confirm_exit();

@@ -28,7 +28,7 @@ constexpr int MARK_MAX = 1 << 24;
 
 // What a file holds, checked before any of it reaches the game.
 struct KeptGame {
-    int32_t mode, rules, level, stones, cpu_side;
+    int32_t mode, rules, level, stones, cpu_side, first;
     GamePosition now;
     int32_t dropped;   // the repetition record's first index kept
     int seen_count;
@@ -131,7 +131,7 @@ void position_from(const int32_t* n, GamePosition* p)
 // of whole groups of `group` numbers; every other key has exactly `count`.
 enum Key {
     K_MODE, K_RULES, K_LEVEL, K_STONES, K_CPU_SIDE, K_TO_MOVE, K_GAME_OVER, K_PITS, K_STORES,
-    K_CURSORS, K_LAST_MOVE, K_REPETITIONS, K_SEEN, K_HISTORY, K_REDO, KEY_COUNT
+    K_CURSORS, K_LAST_MOVE, K_REPETITIONS, K_SEEN, K_HISTORY, K_REDO, K_FIRST, KEY_COUNT
 };
 struct KeyShape {
     const char* name;
@@ -139,6 +139,8 @@ struct KeyShape {
     int group;   // numbers per list entry
     int most;    // list entries at most
     bool oware;  // the repetition keys: there under Oware, and only there
+    // A key a file of an older game lacks: missing, it reads as 0.
+    bool later = false;
 };
 const KeyShape KEYS[KEY_COUNT] = {
     {"mancala_game_mode", 1, 0, 0, false},
@@ -156,6 +158,9 @@ const KeyShape KEYS[KEY_COUNT] = {
     {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
     {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
     {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
+    // Written only when it is not 0, so that a game South began is kept in
+    // the very lines an older game wrote and reads.
+    {"mancala_first", 1, 0, 0, false, true},
 };
 // The numbers of the longest value.
 constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
@@ -235,7 +240,7 @@ bool kept_game_sound()
         if (KEYS[key].oware && !oware) {
             if (values.given[key])
                 return refuse("%s under a rule set without repetitions", KEYS[key].name);
-        } else if (!values.given[key]) {
+        } else if (!values.given[key] && !KEYS[key].later) {
             return refuse("no %s", KEYS[key].name);
         }
     }
@@ -244,6 +249,8 @@ bool kept_game_sound()
         return refuse("a setting outside its range");
     if (!in(kept.cpu_side, SOUTH, NORTH))
         return refuse("no side for the computer");
+    if (!in(kept.first, SOUTH, NORTH))
+        return refuse("no side that moved first");
     const int total = PIT_COUNT * kept.stones;
     if (!position_sound(kept.now, total))
         return refuse("the position does not add up");
@@ -430,6 +437,7 @@ void resume_staged()
     game.level = kept.level;
     game.init_stones = kept.stones;
     game.cpu_side = kept.cpu_side;
+    first_side = kept.first;
     repetitions.dropped = kept.dropped;
     memcpy(repetitions.seen, kept.seen, sizeof(SeenPosition) * size_t(kept.seen_count));
     put_position(kept.now);
@@ -508,6 +516,8 @@ void describe_game()
     for (int i = 0; i < moves_redoable(); ++i)
         put_position_numbers(position_to_redo(i), i ? " " : "");
     put("\n");
+    if (first_side != SOUTH)
+        put("%s=%d\n", KEYS[K_FIRST].name, int(first_side));
 }
 
 void report_write_failure(const char* reason)
@@ -530,6 +540,7 @@ int read_kept_game(const char* bytes, size_t size)
     kept.level = f[K_LEVEL][0];
     kept.stones = f[K_STONES][0];
     kept.cpu_side = f[K_CPU_SIDE][0];
+    kept.first = f[K_FIRST][0];   // 0 when not given, as values starts cleared
     kept.seen_count = values.count[K_SEEN];
     kept.before_count = values.count[K_HISTORY];
     kept.redo_count = values.count[K_REDO];

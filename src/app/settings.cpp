@@ -34,6 +34,9 @@ const SettingKey SETTING_KEYS[] = {
     // game writes (an older game skips the others, as any key it does not know).
     {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, PLAYER_AIDS_DEFAULT},
     {"mancala_sound", &sound_setting, SOUND_MIN, SOUND_MAX, SOUND_DEFAULT},
+    {"mancala_pace", &pace_setting, PACE_MIN, PACE_MAX, PACE_DEFAULT},
+    {"mancala_first", &first_setting, FIRST_MIN, FIRST_MAX, FIRST_DEFAULT},
+    {"mancala_vary", &vary_setting, VARY_MIN, VARY_MAX, VARY_DEFAULT},
 };
 
 // Whether a file or folder may be changed. Besides the permission check, a
@@ -77,6 +80,9 @@ void set_defaults()
     game.screenshot_requested = 0;
     player_aids = PLAYER_AIDS_DEFAULT;
     sound_setting = SOUND_DEFAULT;
+    pace_setting = PACE_DEFAULT;
+    first_setting = FIRST_DEFAULT;
+    vary_setting = VARY_DEFAULT;
     load_config();
     new_game();
 }

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 extern "C" {
@@ -76,11 +77,15 @@ void show_splash()
 }
 
 namespace {
+// At the instant pace no step is shown: the game loop draws the board once
+// the move is done.
 void show_animation_step()
 {
+    if (pace_setting == PACE_INSTANT)
+        return;
     draw_game();
     flip();
-    clock_sleep_us(SOW_DELAY_US);
+    clock_sleep_us(pace_setting == PACE_FAST ? FAST_SOW_DELAY_US : SOW_DELAY_US);
 }
 
 // The sound each of the game's events makes, in the events' order.
@@ -101,6 +106,12 @@ void install_game_view()
     set_animation_step(show_animation_step);
     set_finish_redraw(draw_game);
     set_game_event(hear_game_event);
+}
+
+void seed_variety()
+{
+    if (vary_setting)
+        srand(static_cast<unsigned>(clock_date_seconds()) * 1000u + clock_ticks_ms());
 }
 
 void remove_save_leftovers()
@@ -135,6 +146,7 @@ void run_startup(int, char**)
     install_game_view();
     remove_save_leftovers();
     set_defaults();
+    seed_variety();
     follow_sound_setting(sound_setting);
     // The game put down last time, when it was kept, with the aids on.
     resume_kept_game();

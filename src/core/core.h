@@ -65,6 +65,13 @@ constexpr int LEVEL_FIRST_MODEL_MAX = 10;
 constexpr int INIT_STONES_MIN = 4, INIT_STONES_MAX = 8, INIT_STONES_DEFAULT = 4;
 constexpr int PLAYER_AIDS_MIN = 0, PLAYER_AIDS_MAX = 1, PLAYER_AIDS_DEFAULT = 0;
 constexpr int SOUND_MIN = 0, SOUND_MAX = 1, SOUND_DEFAULT = 0;
+// The sowing's pace: a pause after every step, a shorter one, or none.
+constexpr int PACE_NORMAL = 0, PACE_FAST = 1, PACE_INSTANT = 2;
+constexpr int PACE_MIN = PACE_NORMAL, PACE_MAX = PACE_INSTANT, PACE_DEFAULT = PACE_NORMAL;
+// The side that moves first in a new game: South (0) or North (1).
+constexpr int FIRST_MIN = 0, FIRST_MAX = 1, FIRST_DEFAULT = 0;
+// Variety: 0 keeps rand() unseeded, 1 seeds it from the clock at start-up.
+constexpr int VARY_MIN = 0, VARY_MAX = 1, VARY_DEFAULT = 0;
 
 // The names shown for a game mode and a rule set; a mode outside its range
 // shows the last name, a rule set the nearest one.
@@ -85,8 +92,10 @@ constexpr int step_setting(int value, int step, int lo, int hi)
     return value > lo ? value - 1 : hi;
 }
 
-// Pause after every sowing or capture step of a move, in microseconds.
+// Pause after every sowing or capture step of a move, in microseconds; at
+// the fast pace, FAST_SOW_DELAY_US.
 constexpr uint32_t SOW_DELAY_US = 300000;
+constexpr uint32_t FAST_SOW_DELAY_US = 100000;
 
 // ---- The game record -----------------------------------------------------------
 // The states of game_over. The record keeps them as plain ints.
@@ -136,6 +145,15 @@ extern int32_t player_aids;
 // The sound: 0 off, 1 on. Beside the record too: whoever hears the game's
 // events plays them or not; the rules never read it.
 extern int32_t sound_setting;
+// The pace of the sowing (PACE_*), read by whoever shows its steps; the
+// side a new game starts with (new_game reads it); variety (start-up reads
+// it). Beside the record as well.
+extern int32_t pace_setting;
+extern int32_t first_setting;
+extern int32_t vary_setting;
+// The side that moved first in the game in progress: new_game takes it from
+// first_setting, the kept game keeps it.
+extern int32_t first_side;
 
 // ---- New game and cursors --------------------------------------------------------
 void new_game();

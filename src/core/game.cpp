@@ -5,6 +5,10 @@ GameContext game;
 int redraw_needed = 1;
 int32_t player_aids = 0;
 int32_t sound_setting = 0;
+int32_t pace_setting = 0;
+int32_t first_setting = 0;
+int32_t vary_setting = 0;
+int32_t first_side = SOUTH;
 
 const char* game_mode_name(int mode)
 {
@@ -23,8 +27,11 @@ const char* game_rules_name(int rules)
 
 void new_game()
 {
+    // In Human vs CPU the computer plays North, so North first means the
+    // computer opens.
     game.cpu_side = NORTH;
-    game.to_move = SOUTH;
+    first_side = first_setting == 1 ? NORTH : SOUTH;
+    game.to_move = first_side;
     game.cursor[SOUTH] = game.cursor[NORTH] = 0;
     game.store[SOUTH] = game.store[NORTH] = 0;
     game.game_over = GAME_PLAYING;

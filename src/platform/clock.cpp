@@ -7,7 +7,7 @@
 #include <sys/time.h>
 
 namespace {
-ClockHooks hooks = {nullptr, nullptr, nullptr};
+ClockHooks hooks = {nullptr, nullptr, nullptr, nullptr};
 }
 
 void set_clock_hooks(const ClockHooks* replacement)
@@ -15,7 +15,7 @@ void set_clock_hooks(const ClockHooks* replacement)
     if (replacement)
         hooks = *replacement;
     else
-        hooks = ClockHooks{nullptr, nullptr, nullptr};
+        hooks = ClockHooks{nullptr, nullptr, nullptr, nullptr};
 }
 
 uint32_t clock_ticks_ms()
@@ -46,6 +46,8 @@ uint32_t clock_now_us()
 
 int64_t clock_date_seconds()
 {
+    if (hooks.date_seconds)
+        return hooks.date_seconds();
     // The fine clock: a file stamped a moment ago never reads as later than
     // now, as it could against a coarse one that lags the stamps.
     struct timeval now;

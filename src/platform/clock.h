@@ -14,7 +14,8 @@ void clock_delay_ms(uint32_t ms);   // SDL_Delay(): splash polls, the menu's mes
 // input poll stamps its reports.
 uint32_t clock_now_us();
 // The date, in seconds since 1970, as the file system stamps the files'
-// times: real under the hooks too, as the files' times are.
+// times: real under the hooks too, as the files' times are, unless a hook
+// gives it.
 int64_t clock_date_seconds();
 // Sleeps what is left of pause_us since the clock_now_us() time since_us,
 // nothing once that much has passed: work done in the meantime (the
@@ -31,6 +32,7 @@ struct ClockHooks {
     // null: really rest, also where sleep_us skips the game's pauses, since
     // skipping the rest would only make waiting busy again
     void (*idle_us)(uint32_t us);
+    int64_t (*date_seconds)();       // null: the real date
 };
 // Installs replacements for the clock; null restores the real one.
 void set_clock_hooks(const ClockHooks* hooks);

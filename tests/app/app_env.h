@@ -194,6 +194,10 @@ struct ShellTest : InRunFolder {
         game.screenshot_requested = 0;
         player_aids = 0;
         sound_setting = 0;
+        pace_setting = PACE_DEFAULT;
+        first_setting = FIRST_DEFAULT;
+        vary_setting = VARY_DEFAULT;
+        more_selection = MORE_SOUND;
         new_game();
         redraw_needed = 1;
         menu_selection = MENU_BACK;

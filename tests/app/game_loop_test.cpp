@@ -728,3 +728,88 @@ TEST_F(GameLoop, MenuPressedDuringAMoveOpensTheMenuOnce)
 }
 
 }  // namespace
+
+// ---- The pace of the sowing -----------------------------------------------------------
+namespace {
+
+struct Pace : ShellTest {
+    static FrameRecorder* recorder;
+    // Each of the rules' events comes just before its step is drawn: a look
+    // there sees the step before it.
+    static void look_at_event(int) { recorder->look(); }
+};
+FrameRecorder* Pace::recorder = nullptr;
+
+// South's pile of four in pit 0 (Awari, no capture: four steps), then the
+// computer's answer. Normal pauses 300 ms after each stone, Fast 100 ms,
+// Instant not at all and draws no step: the move is drawn once, finished.
+// The computer's pause before its move is the same at every pace.
+TEST_F(Pace, EveryPaceSleepsAndDrawsItsOwnWayAndTheComputerStillPauses)
+{
+    const struct {
+        int pace;
+        uint32_t step_us;   // the pause after each step; 0, none
+        int human_frames;   // drawn from the move's first step to the computer's pause
+        const char* name;
+    } paces[] = {
+        {PACE_NORMAL, SOW_DELAY_US, 4 + 1, "Normal"},
+        {PACE_FAST, FAST_SOW_DELAY_US, 4 + 1, "Fast"},
+        {PACE_INSTANT, 0, 1, "Instant"},
+    };
+    for (const auto& p : paces) {
+        SCOPED_TRACE(p.name);
+        pace_setting = p.pace;
+        game.level = 1;
+        new_game();
+        redraw_needed = 1;
+        game_loop_start();
+        clock.sleeps.clear();
+        FrameRecorder frames;
+        recorder = &frames;
+        set_game_event(look_at_event);
+        size_t frames_at_pause = 0;
+        bool board_at_pause = false;
+        clock.on_reading = [&] { frames.look(); };
+        clock.on_sleep = [&](uint32_t us) {
+            frames.look();
+            if (us == CPU_PAUSE_US && frames_at_pause == 0) {
+                frames_at_pause = frames.drawn.size();
+                // The screen shows the human's finished move.
+                const uint16_t* shown = pixel_at(0, 0);
+                std::vector<uint16_t> before(shown, shown + SCREEN_WIDTH * SCREEN_HEIGHT);
+                draw_game();
+                board_at_pause = std::equal(before.begin() + 16, before.end(), shown + 16);
+            }
+        };
+        push_press(GP2X_BUTTON_B);
+        push_button(GP2X_BUTTON_L, true);
+        // The first pass draws the board (one frame) and plays B; the second
+        // draws the move's end and lets the computer answer.
+        game_loop_pass();
+        ASSERT_EQ(game.pits[0], 0);
+        ASSERT_EQ(game.to_move, NORTH);
+        game_loop_pass();
+        push_button(GP2X_BUTTON_L, false);
+        set_game_event(nullptr);
+        clock.on_reading = nullptr;
+        clock.on_sleep = nullptr;
+        recorder = nullptr;
+        EXPECT_EQ(game.to_move, SOUTH) << "the computer answered";
+        EXPECT_EQ(int(frames_at_pause) - 1, p.human_frames);
+        EXPECT_TRUE(board_at_pause);
+        // The sleeps: the steps' pauses, the computer's pause, the steps' pauses.
+        EXPECT_EQ(clock.count(CPU_PAUSE_US), 1);
+        const auto pause = std::find(clock.sleeps.begin(), clock.sleeps.end(), CPU_PAUSE_US);
+        const std::vector<uint32_t> before(clock.sleeps.begin(), pause), after(pause + 1, clock.sleeps.end());
+        EXPECT_EQ(before, std::vector<uint32_t>(p.step_us ? 4 : 0, p.step_us));
+        if (p.step_us) {
+            EXPECT_FALSE(after.empty());
+            EXPECT_EQ(std::count(after.begin(), after.end(), p.step_us), int(after.size()));
+        } else {
+            EXPECT_TRUE(after.empty());
+        }
+        release_all_buttons();
+    }
+}
+
+}  // namespace

@@ -23,13 +23,14 @@ struct Kept {
     int32_t cursor[2], store[2], pits[PIT_COUNT];
     LastMove last;
     int remembered, redoable, seen_now;
+    int32_t first;   // the side that opened
 };
 
 Kept kept_now()
 {
     Kept k = {game.game_mode, game.game_rules, game.level, game.init_stones, game.cpu_side, game.to_move,
          game.game_over, {game.cursor[0], game.cursor[1]}, {game.store[0], game.store[1]}, {}, last_move,
-         moves_remembered(), moves_redoable(), times_seen_now()};
+         moves_remembered(), moves_redoable(), times_seen_now(), first_side};
     memcpy(k.pits, game.pits, sizeof k.pits);
     return k;
 }
@@ -50,6 +51,7 @@ protected:
     {
         chmod(dir.path.c_str(), 0700);
         player_aids = 0;
+        first_setting = FIRST_DEFAULT;
         game.game_mode = 0;
         game.game_rules = 0;
         game.level = 1;
@@ -161,6 +163,7 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         int rules, moves, back;
         void (*then)();   // after the moves and take backs, if anything
         int level = 3;
+        int first = SOUTH;   // the side that opened
     } cases[] = {
         {"a new Awari game", RULES_AWARI, 0, 0, nullptr},
         {"Awari after a few moves", RULES_AWARI, 7, 0, nullptr},
@@ -175,17 +178,25 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         {"resigned after a take back, with moves to redo", RULES_AWARI, 10, 4, resign_and_finish},
         {"turns taken back against the computer", RULES_MANCALA, 40, 0, take_back_three_turns_and_redo_one},
         {"Oware ended by the third repetition", RULES_OWARE, 0, 0, play_to_a_third_repetition},
+        {"a Kalah game North opened", RULES_KALAH, 11, 2, nullptr, 3, NORTH},
+        {"an Oware game North opened, against the computer", RULES_OWARE, 25, 0, nullptr, LEVEL_MAX, NORTH},
     };
     unsigned seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        first_setting = c.first;
         play(c.rules, c.moves, c.back, seed++);
+        first_setting = FIRST_DEFAULT;   // the fresh game before the reading opens with South
         if (c.then)
             c.then();
         game.level = c.level;
         game.cpu_side = SOUTH;
         game.cursor[NORTH] = 5;
         const std::string written = expect_read_back_as_written();
+        EXPECT_EQ(first_side, c.first);
+        // Only a game North opened says so: South's is written as before.
+        EXPECT_EQ(written.find("mancala_first="), c.first == NORTH ? written.find("mancala_first=1\n")
+                                                                   : std::string::npos);
         // Take back and redo walk the history that came back.
         const int remembered = moves_remembered(), redoable = moves_redoable();
         if (redoable > 0) {
@@ -196,6 +207,31 @@ TEST_F(KeptGame, WhatIsWrittenReadsBackAsTheSameGame)
         if (c.rules == RULES_OWARE) {
             EXPECT_NE(written.find("mancala_seen="), std::string::npos);
         }
+    }
+}
+
+// Who opened, as a file gives it: missing (an older game's file) or 0,
+// South; 1, North. The side is the game's own, not the setting's.
+TEST_F(KeptGame, TheSideThatOpenedIsReadAsGiven)
+{
+    play(RULES_AWARI, 5, 0, 21);
+    const std::string south = kept_text();
+    ASSERT_EQ(south.find("mancala_first"), std::string::npos);
+    const struct {
+        const char* value;   // null: no such line
+        int32_t first;
+    } cases[] = {{nullptr, SOUTH}, {"0", SOUTH}, {"1", NORTH}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "missing");
+        write_file("mancala.game", c.value ? south + "mancala_first=" + c.value + "\n" : south);
+        first_setting = c.first == SOUTH ? 1 : 0;   // the setting says otherwise
+        start_afresh();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(resume_kept_game(), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(first_side, c.first);
+        const std::string again = kept_text();
+        EXPECT_EQ(again.find("mancala_first"), c.first == NORTH ? again.find("mancala_first=1\n") : std::string::npos);
     }
 }
 
@@ -442,6 +478,10 @@ TEST_F(KeptGame, ADamagedFileIsNeverTrusted)
         {"a mode outside its range", with_line(good, "mancala_game_mode", "3"), "outside its range"},
         {"too few stones", with_line(good, "mancala_init_stones", "3"), "outside its range"},
         {"a computer's side no game has", with_line(good, "mancala_cpu_side", "2"), "side for the computer"},
+        {"a first side no game has", good + "mancala_first=2\n", "no side that moved first"},
+        {"a first side below South", good + "mancala_first=-1\n", "no side that moved first"},
+        {"the first side given twice", good + "mancala_first=1\nmancala_first=1\n", "given twice"},
+        {"the first side as two numbers", good + "mancala_first=1 0\n", "not its numbers"},
         {"a side to move no game has", with_line(good, "mancala_to_move", "-1"), "does not add up"},
         {"a cursor off the board", with_line(good, "mancala_cursors", "0 6"), "does not add up"},
         {"a last move off the board", with_line(good, "mancala_last_move", "12 0"), "does not add up"},

@@ -4,6 +4,7 @@
 
 #include "display/display.h"
 #include "platform/platform.h"
+#include "png/png_files.h"
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -15,35 +16,35 @@ namespace {
 TEST(MenuSteps, CountersWrapAtBothEnds)
 {
     struct Case {
-        void (*cycle)(int);
+        int row;
         int* copy;
         int start;
         int step;
         int expected;
         const char* what;
     } cases[] = {
-        {cycle_level, &menu_level, 12, +1, 13, "level 12 forward: Max"},
-        {cycle_level, &menu_level, 13, +1, 1, "Max forward"},
-        {cycle_level, &menu_level, 13, -1, 12, "Max back"},
-        {cycle_level, &menu_level, 1, -1, 13, "level 1 back"},
-        {cycle_level, &menu_level, 10, +1, 11, "level 10 forward"},
-        {cycle_level, &menu_level, 5, 0, 4, "level 5 with B"},
-        {cycle_level, &menu_level, 9, +1, 10, "level 9 forward"},
-        {cycle_level, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
-        {cycle_level, &menu_level, 0, -1, 13, "level 0 from the file, back"},
-        {cycle_level, &menu_level, 37, -1, 36, "level 37 from the file, back"},
-        {cycle_init_stones, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
-        {cycle_init_stones, &menu_init_stones, 4, -1, 8, "stones 4 back"},
-        {cycle_init_stones, &menu_init_stones, 4, +1, 5, "stones 4 forward"},
-        {cycle_init_stones, &menu_init_stones, 0, +1, 1, "stones 0 from the file, forward"},
-        {cycle_init_stones, &menu_init_stones, 99, +1, 4, "stones 99 from the file, forward"},
-        {cycle_game_mode, &menu_game_mode, 2, +1, 0, "mode 2 forward"},
-        {cycle_game_mode, &menu_game_mode, 0, -1, 2, "mode 0 back"},
-        {cycle_game_mode, &menu_game_mode, -3, -1, 2, "mode -3 back"},
+        {MENU_LEVEL, &menu_level, 12, +1, 13, "level 12 forward: Max"},
+        {MENU_LEVEL, &menu_level, 13, +1, 1, "Max forward"},
+        {MENU_LEVEL, &menu_level, 13, -1, 12, "Max back"},
+        {MENU_LEVEL, &menu_level, 1, -1, 13, "level 1 back"},
+        {MENU_LEVEL, &menu_level, 10, +1, 11, "level 10 forward"},
+        {MENU_LEVEL, &menu_level, 5, 0, 4, "level 5 with B"},
+        {MENU_LEVEL, &menu_level, 9, +1, 10, "level 9 forward"},
+        {MENU_LEVEL, &menu_level, 0, +1, 1, "level 0 from the file, forward"},
+        {MENU_LEVEL, &menu_level, 0, -1, 13, "level 0 from the file, back"},
+        {MENU_LEVEL, &menu_level, 37, -1, 36, "level 37 from the file, back"},
+        {MENU_INIT_STONES, &menu_init_stones, 8, +1, 4, "stones 8 forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 4, -1, 8, "stones 4 back"},
+        {MENU_INIT_STONES, &menu_init_stones, 4, +1, 5, "stones 4 forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 0, +1, 1, "stones 0 from the file, forward"},
+        {MENU_INIT_STONES, &menu_init_stones, 99, +1, 4, "stones 99 from the file, forward"},
+        {MENU_GAME_MODE, &menu_game_mode, 2, +1, 0, "mode 2 forward"},
+        {MENU_GAME_MODE, &menu_game_mode, 0, -1, 2, "mode 0 back"},
+        {MENU_GAME_MODE, &menu_game_mode, -3, -1, 2, "mode -3 back"},
     };
     for (const Case& c : cases) {
         *c.copy = c.start;
-        c.cycle(c.step);
+        step_menu_row(c.row, c.step);
         EXPECT_EQ(*c.copy, c.expected) << c.what;
     }
 }
@@ -54,7 +55,7 @@ TEST(MenuSteps, GameModeCyclesBothWays)
     menu_game_mode = MODE_HUMAN_VS_CPU;
     int backward[3];
     for (int& mode : backward) {
-        cycle_game_mode(0);
+        step_menu_row(MENU_GAME_MODE, 0);
         mode = menu_game_mode;
     }
     EXPECT_EQ(backward[0], MODE_CPU_VS_CPU);
@@ -62,7 +63,7 @@ TEST(MenuSteps, GameModeCyclesBothWays)
     EXPECT_EQ(backward[2], MODE_HUMAN_VS_CPU);
     int forward[3];
     for (int& mode : forward) {
-        cycle_game_mode(+1);
+        step_menu_row(MENU_GAME_MODE, +1);
         mode = menu_game_mode;
     }
     EXPECT_EQ(forward[0], MODE_HUMAN_VS_HUMAN);
@@ -82,12 +83,12 @@ TEST(MenuSteps, TogglesAndOutOfRangeBecomesTheFirstValue)
     };
     for (const Case& c : cases) {
         menu_game_rules = c.start;
-        cycle_game_rules(c.step);
+        step_menu_row(MENU_GAME_RULES, c.step);
         EXPECT_EQ(menu_game_rules, c.expected) << "rules " << c.start << " step " << c.step;
     }
     for (auto [start, expected] : {std::pair{0, 1}, {1, 0}, {5, 0}, {-1, 0}}) {
         menu_player_aids = start;
-        toggle_player_aids();
+        step_menu_row(MENU_PLAYER_AIDS, +1);
         EXPECT_EQ(menu_player_aids, expected) << "aids " << start;
     }
 }
@@ -184,8 +185,8 @@ TEST_F(MenuBoxes, EveryItemHasItsBox)
         int x1, x2, y1, y2;
     } expected[MENU_ITEM_COUNT] = {
         {10, 130, 16, 23}, {10, 130, 26, 33}, {10, 130, 36, 43},  {10, 130, 46, 53},
-        {10, 130, 56, 63}, {10, 130, 66, 73}, {10, 46, 76, 83},   {10, 70, 96, 103},  {10, 88, 106, 113},
-        {10, 94, 116, 123}, {10, 88, 126, 133}, {10, 46, 146, 153},
+        {10, 130, 56, 63}, {10, 130, 66, 73}, {10, 94, 76, 83},   {10, 46, 86, 93},   {10, 70, 106, 113},
+        {10, 88, 116, 123}, {10, 94, 126, 133}, {10, 88, 136, 143}, {10, 46, 156, 163},
     };
     for (int i = 0; i < MENU_ITEM_COUNT; ++i) {
         const MenuItem& item = menu_items[i];
@@ -214,8 +215,9 @@ TEST_F(MenuBoxes, TouchesHitTheItemUnderThemAndNothingBetween)
         {50, 24, -1},             {50, 25, -1},              {50, 26, MENU_GAME_RULES},
         {50, 64, -1},             {50, 65, -1},              {130, 66, MENU_PLAYER_AIDS},
         {50, 73, MENU_PLAYER_AIDS}, {131, 70, -1},           {50, 74, -1},
-        {46, 80, MENU_HELP},      {47, 80, -1},              {94, 120, MENU_BACK},
-        {20, 150, MENU_EXIT},     {9, 150, -1},              {20, 154, -1},
+        {94, 80, MENU_MORE},      {95, 80, -1},              {46, 90, MENU_HELP},
+        {47, 90, -1},             {94, 130, MENU_BACK},
+        {20, 160, MENU_EXIT},     {9, 160, -1},              {20, 164, -1},
         {0, 0, -1},
     };
     for (const Case& c : cases)
@@ -348,6 +350,78 @@ TEST_F(MenuButtons, EveryCounterRowStepsBackWithLeftBXAndATap)
     }
 }
 
+// The second page, opened with B on "More options": each row steps both
+// ways and wraps (Right forward; Left, B and X back), A brings the first
+// page back on "More options" and a second A leaves without applying.
+TEST_F(MenuButtons, SecondPageRowsStepBothWaysAndABringsTheFirstPageBack)
+{
+    const struct {
+        int item;
+        int32_t* setting;
+        int* copy;
+        int start, forward, back;
+    } rows[] = {
+        {MORE_SOUND, &sound_setting, &menu_sound, 0, 1, 1},
+        {MORE_PACE, &pace_setting, &menu_pace, PACE_INSTANT, PACE_NORMAL, PACE_FAST},
+        {MORE_PACE, &pace_setting, &menu_pace, PACE_NORMAL, PACE_FAST, PACE_INSTANT},
+        {MORE_FIRST, &first_setting, &menu_first, 1, 0, 0},
+        {MORE_VARY, &vary_setting, &menu_vary, 0, 1, 1},
+    };
+    const struct {
+        int button;
+        bool forward;
+    } presses[] = {{GP2X_BUTTON_RIGHT, true}, {GP2X_BUTTON_LEFT, false}, {GP2X_BUTTON_B, false},
+                   {GP2X_BUTTON_X, false}};
+    for (const auto& row : rows) {
+        for (const auto& press : presses) {
+            SCOPED_TRACE(std::string(menu_more_items[row.item].label) + "from " + std::to_string(row.start) +
+                         ", button " + std::to_string(press.button));
+            *row.setting = row.start;
+            more_selection = MORE_BACK;   // each visit starts on "Sound"
+            std::vector<int> keys = {GP2X_BUTTON_B};
+            keys.insert(keys.end(), size_t(row.item), GP2X_BUTTON_DOWN);
+            keys.push_back(press.button);
+            keys.push_back(GP2X_BUTTON_A);   // back to the first page
+            menu_selection = MENU_MORE;
+            push_button(GP2X_BUTTON_L, false);
+            for (int key : keys)
+                push_press(key);
+            push_press(GP2X_BUTTON_A);   // and out
+            EXPECT_EQ(open_menu(), 1);
+            EXPECT_EQ(pending_events(), 0);
+            EXPECT_EQ(*row.copy, press.forward ? row.forward : row.back);
+            EXPECT_EQ(*row.setting, row.start) << "A applies nothing";
+            EXPECT_EQ(more_selection, row.item);
+            EXPECT_EQ(menu_selection, MENU_MORE);
+        }
+        *row.setting = 0;
+    }
+}
+
+// MENU on the second page applies both pages' working copies and leaves;
+// "Back to menu" (B or a tap) returns to the first page, where MENU applies too.
+TEST_F(MenuButtons, SecondPageMenuAppliesAndBackToMenuReturns)
+{
+    run_menu(MENU_MORE, {GP2X_BUTTON_B, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_RIGHT,
+                         GP2X_BUTTON_MENU}, false);
+    EXPECT_EQ(pace_setting, PACE_FAST);
+    EXPECT_EQ(first_setting, 1);
+    EXPECT_EQ(game.to_move, NORTH) << "the game under way goes on";
+    EXPECT_FALSE(game_restarted());
+    // Up from "Sound" wraps to "Back to menu"; its B brings the first page,
+    // on which MENU applies what the second page changed.
+    run_menu(MENU_MORE, {GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_UP, GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN,
+                         GP2X_BUTTON_B, GP2X_BUTTON_UP, GP2X_BUTTON_MENU}, false);
+    EXPECT_EQ(more_selection, MORE_BACK);
+    EXPECT_EQ(menu_selection, MENU_PLAYER_AIDS);
+    EXPECT_EQ(pace_setting, PACE_FAST);
+    EXPECT_EQ(vary_setting, 1);
+    EXPECT_EQ(sound_setting, 0);
+    EXPECT_EQ(first_setting, 1);
+    first_setting = FIRST_DEFAULT;
+    vary_setting = VARY_DEFAULT;
+}
+
 TEST_F(MenuButtons, ALeavesWithoutApplying)
 {
     run_menu(MENU_INIT_STONES, {GP2X_BUTTON_RIGHT});
@@ -462,19 +536,19 @@ TEST_F(SaveConfig, SavesTheWorkingCopiesAndSaysSoForOneSecond)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_LEVEL, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
+                          GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_EQ(game.level, 2);   // applied by the save, although A left after it
     EXPECT_EQ(read_file("mancala.cfg"),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=2\nmancala_init_stones=4\n"
-              "mancala_player_aids=0\nmancala_sound=0\n");
+              "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n");
 }
 
 TEST_F(SaveConfig, ChangedRulesStartTheNewGameWhileTheMenuStaysOpen)
 {
     message_colour = map_rgb(255, 255, 0);
     run_menu(MENU_GAME_RULES, {GP2X_BUTTON_RIGHT, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
-                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
+                               GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN, GP2X_BUTTON_DOWN,
                                GP2X_BUTTON_DOWN, GP2X_BUTTON_B});
     EXPECT_EQ(message_pixels, glyph_pixels("File saved !"));
     EXPECT_TRUE(new_game_during_message);
@@ -533,7 +607,7 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     menu_level = 10;
     game.screenshot_number = 3;
     menu_player_aids = 1;
-    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 65, 75, 95, 105, 115, 125, 145};
+    const int rows[MENU_ITEM_COUNT] = {15, 25, 35, 45, 55, 65, 75, 85, 105, 115, 125, 135, 155};
     const char* values[6] = {"Human vs Human", "Mancala", "7", "10", "3", "On"};
     for (int selection : {MENU_LEVEL, MENU_PLAYER_AIDS, MENU_HELP, MENU_EXIT}) {
         SCOPED_TRACE(menu_items[selection].label);
@@ -564,6 +638,59 @@ TEST_F(MenuDrawing, LabelsAndValuesOnTheirRowsInTheirColours)
     EXPECT_TRUE(text_drawn(130, 65, "Off", grey));
 }
 
+// The second page as shown: every row's label and value on its row, "Sound"
+// highlighted, and the touch boxes over the rows drawn. The page is kept as
+// second_page.png beside the test for a look.
+TEST_F(MenuDrawing, SecondPageShowsItsRowsAndTheirBoxes)
+{
+    const uint32_t selected = map_rgb(0, 255, 255), grey = map_rgb(192, 192, 192);
+    pace_setting = PACE_INSTANT;
+    first_setting = 1;
+    vary_setting = 0;
+    menu_selection = MENU_MORE;
+    push_button(GP2X_BUTTON_L, false);
+    push_press(GP2X_BUTTON_B);
+    bool looked = false;
+    clock.ms_per_reading = 1;
+    clock.on_reading = [&] {
+        if (looked || pending_events() != 0)
+            return;
+        looked = true;
+        const char* values[MORE_ITEM_COUNT] = {"Off", "Instant", "North", "Off", nullptr};
+        const int rows[MORE_ITEM_COUNT] = {15, 25, 35, 45, 65};
+        for (int i = 0; i < MORE_ITEM_COUNT; ++i) {
+            const MenuItem& row = menu_more_items[i];
+            const uint32_t colour = i == MORE_SOUND ? selected : grey;
+            EXPECT_EQ(more_row_y(i), rows[i]);
+            EXPECT_TRUE(text_drawn(10, rows[i], row.label, colour));
+            if (values[i]) {
+                EXPECT_TRUE(text_drawn(130, rows[i], values[i], colour));
+            }
+            EXPECT_EQ(row.x1, 10) << row.label;
+            EXPECT_EQ(row.y1, rows[i] + 1) << row.label;
+            EXPECT_EQ(row.y2, rows[i] + 8) << row.label;
+        }
+        EXPECT_EQ(menu_more_items[MORE_BACK].x2, 94);   // as "Back to game"
+        EXPECT_EQ(menu_more_items[MORE_PACE].x2, 130);   // as the first page's setting rows
+        Image view;
+        view.width = SCREEN_WIDTH;
+        view.height = SCREEN_HEIGHT;
+        for (int y = 0; y < SCREEN_HEIGHT; ++y)
+            for (int x = 0; x < SCREEN_WIDTH; ++x) {
+                const uint16_t p = *pixel_at(x, y);
+                view.pixels.insert(view.pixels.end(), {uint8_t((p >> 11) << 3), uint8_t(((p >> 5) & 63) << 2),
+                                                       uint8_t((p & 31) << 3)});
+            }
+        EXPECT_TRUE(write_png(here.previous + "/second_page.png", view));
+        push_press(GP2X_BUTTON_A);
+        push_press(GP2X_BUTTON_A);
+    };
+    EXPECT_EQ(open_menu(), 1);
+    EXPECT_TRUE(looked);
+    pace_setting = PACE_DEFAULT;
+    first_setting = FIRST_DEFAULT;
+}
+
 TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 {
     clock.now_ms = 1000;
@@ -585,7 +712,8 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
 // help viewer have always shown (recorded from the game before they drew only
 // on a change; those after the level wraps round were recorded again when the
 // levels went up to 12, and again when Max came above them, which changed
-// nothing else), and each is drawn once.
+// nothing else; the menu's again when "More options" came in above "Help",
+// the help viewer's staying as they were), and each is drawn once.
 TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
 {
     write_numbered_help(60);
@@ -596,11 +724,11 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
         {3900, true, 60, 68},   {3950, false, 0, 0},                          // a tap on the aids
         {4200, true, 60, 18},   {4250, true, 60, 28},   {4300, true, 60, 38},  // dragged down the values
         {4350, true, 200, 38},  {4400, false, 0, 0},                          // and off them
-        {4600, true, 40, 128},  {4650, false, 0, 0},                          // "Save config"
-        {6000, true, 20, 78},   {6050, false, 0, 0},                          // "Help"
+        {4600, true, 40, 138},  {4650, false, 0, 0},                          // "Save config"
+        {6000, true, 20, 88},   {6050, false, 0, 0},                          // "Help"
         {6900, true, 100, 150}, {6950, true, 100, 110}, {7000, false, 0, 0},  // a swipe up: page back
         {7600, true, 100, 120}, {7650, false, 0, 0},                          // a tap that does nothing
-        {8100, true, 20, 148},  {8150, false, 0, 0},                          // "Exit"
+        {8100, true, 20, 158},  {8150, false, 0, 0},                          // "Exit"
     };
     const std::pair<uint32_t, int> presses[] = {
         {1300, GP2X_BUTTON_DOWN}, {1500, GP2X_BUTTON_UP},    {1700, GP2X_BUTTON_UP},
@@ -636,37 +764,37 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     EXPECT_EQ(help_top, 0);
     const std::vector<uint64_t> always = {
         0x80a69197c1fb9325u,   // black, before the menu
-        0x2c55a143e2eb7e49u,   // "Back to game"
-        0x6c4b1628287935beu,   // "Save config"
-        0x2c55a143e2eb7e49u,   // "Back to game"
-        0x0691bb6b75db4323u,   // "Resign game"
-        0x2c55a143e2eb7e49u,   // "Back to game", DOWN held
-        0x6c4b1628287935beu,   // "Save config"
-        0x0527055c9cd4754eu,   // "Exit"
-        0x6c4b1628287935beu,   // "Save config"
-        0x926caac6524937ffu,   // the stylus on the level
-        0x24024a502ed5830cu,   // level 2
-        0x926caac6524937ffu,   // level 1
-        0xbec3bd6ca18c2adau,   // Max, the top one
-        0x0819239bf3c3816bu,   // the aids touched
-        0xd1edd5c933b973c4u,   // a tap: aids on
-        0x5ab960a403b29d71u,   // dragged: game mode
-        0xb23c62a867174461u,   // game rules
-        0x601ff697281c6a90u,   // initial stones
-        0xa5886b65bdd89ba1u,   // "Save config" touched
-        0xf6c0bf01387d1963u,   // "File saved !"
-        0xa5886b65bdd89ba1u,   // "Save config"
-        0xc992e0659373354eu,   // "Help" touched
+        0x7ba5f1b7dac20083u,   // "Back to game"
+        0xf449a0f2bd186b74u,   // "Save config"
+        0x7ba5f1b7dac20083u,   // "Back to game"
+        0xce47b0ba109d64b5u,   // "Resign game"
+        0x7ba5f1b7dac20083u,   // "Back to game", DOWN held
+        0xf449a0f2bd186b74u,   // "Save config"
+        0x2e3b8c0840960944u,   // "Exit"
+        0xf449a0f2bd186b74u,   // "Save config"
+        0xf6e53b0404df43c1u,   // the stylus on the level
+        0xfbde70ad9bbd03eeu,   // level 2
+        0xf6e53b0404df43c1u,   // level 1
+        0xa8675618ac177af4u,   // Max, the top one
+        0x3d22d23b09cc377du,   // the aids touched
+        0xc3a57212da9983f6u,   // a tap: aids on
+        0x0d4ea4751d5940d3u,   // dragged: game mode
+        0x46831e20076656e3u,   // game rules
+        0x8c622f9dc9f40ac2u,   // initial stones
+        0xc37d054d3879b7cfu,   // "Save config" touched
+        0xc923eb694bd7d441u,   // "File saved !"
+        0xc37d054d3879b7cfu,   // "Save config"
+        0xe1f55fdbf501ee68u,   // "Help" touched
         0x17728f3264fc3b64u,   // help, line 0 on top
         0xe556250355967985u,   // line 1
         0x3bbc2dc85bf09ac3u,   // line 2
         0x3f7f8f75c86734c2u,   // line 26
         0x3bbc2dc85bf09ac3u,   // line 2
         0x17728f3264fc3b64u,   // line 0
-        0xc992e0659373354eu,   // the menu again
-        0xbb3c96d95396c5e1u,   // "Exit" touched
-        0xb9f25342315c8434u,   // "press X to confirm !"
-        0xbb3c96d95396c5e1u,   // "Exit"
+        0xe1f55fdbf501ee68u,   // the menu again
+        0xa32b703f3764442fu,   // "Exit" touched
+        0x9ea6beef5f41f782u,   // "press X to confirm !"
+        0xa32b703f3764442fu,   // "Exit"
         0x80a69197c1fb9325u,   // black, left
     };
     EXPECT_EQ(frames.shown(), always);

@@ -19,11 +19,13 @@ namespace {
 struct Settings {
     int mode, rules, level, stones, aids;
     int sound = 1;   // PRESET's, which a file without the sound's line leaves
+    int pace = 2, first = 1, vary = 1;   // PRESET's, as the sound
 };
 
 Settings current()
 {
-    return {game.game_mode, game.game_rules, game.level, game.init_stones, player_aids, sound_setting};
+    return {game.game_mode, game.game_rules, game.level, game.init_stones, player_aids, sound_setting,
+            pace_setting, first_setting, vary_setting};
 }
 
 void set(Settings s)
@@ -34,17 +36,21 @@ void set(Settings s)
     game.init_stones = s.stones;
     player_aids = s.aids;
     sound_setting = s.sound;
+    pace_setting = s.pace;
+    first_setting = s.first;
+    vary_setting = s.vary;
 }
 
 ::testing::AssertionResult same(Settings a, Settings b)
 {
     if (a.mode == b.mode && a.rules == b.rules && a.level == b.level && a.stones == b.stones && a.aids == b.aids &&
-        a.sound == b.sound)
+        a.sound == b.sound && a.pace == b.pace && a.first == b.first && a.vary == b.vary)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "got {" << a.mode << ", " << a.rules << ", " << a.level << ", " << a.stones << ", " << a.aids
-           << ", " << a.sound << "}, expected {" << b.mode << ", " << b.rules << ", " << b.level << ", " << b.stones
-           << ", " << b.aids << ", " << b.sound << "}";
+           << ", " << a.sound << ", " << a.pace << ", " << a.first << ", " << a.vary << "}, expected {" << b.mode
+           << ", " << b.rules << ", " << b.level << ", " << b.stones << ", " << b.aids << ", " << b.sound << ", "
+           << b.pace << ", " << b.first << ", " << b.vary << "}";
 }
 
 bool all_in_range()
@@ -54,7 +60,9 @@ bool all_in_range()
            game.level >= LEVEL_MIN && game.level <= LEVEL_MAX &&
            game.init_stones >= INIT_STONES_MIN && game.init_stones <= INIT_STONES_MAX &&
            player_aids >= PLAYER_AIDS_MIN && player_aids <= PLAYER_AIDS_MAX &&
-           sound_setting >= SOUND_MIN && sound_setting <= SOUND_MAX;
+           sound_setting >= SOUND_MIN && sound_setting <= SOUND_MAX && pace_setting >= PACE_MIN &&
+           pace_setting <= PACE_MAX && first_setting >= FIRST_MIN && first_setting <= FIRST_MAX &&
+           vary_setting >= VARY_MIN && vary_setting <= VARY_MAX;
 }
 
 // The settings before each load: none of them a default, so that a line that
@@ -64,7 +72,11 @@ const Settings PRESET = {1, 1, 5, 6, 1, 1};
 class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override { set(PRESET); }
-    void TearDown() override { chmod(dir.path.c_str(), 0700); }
+    void TearDown() override
+    {
+        chmod(dir.path.c_str(), 0700);
+        set({0, 0, 1, 4, 0, 0, 0, 0, 0});   // the defaults, for the tests after this one
+    }
     std::string cfg() const { return dir.file("mancala.cfg"); }
     TempDir dir;
     WorkingDir cwd{dir.path};
@@ -143,6 +155,15 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
         {"sound -1 is off", "mancala_sound=-1\n", {1, 1, 5, 6, 1, 0}},
         {"sound as letters is off", "mancala_sound=on\n", {1, 1, 5, 6, 1, 0}},
         {"the sound and the aids on one another's keys", "mancala_sound_aids=0\nmancala_player_sound=0\n", PRESET},
+        {"the normal pace", "mancala_pace=0\n", {1, 1, 5, 6, 1, 1, 0}},
+        {"the fast pace", "mancala_pace=1\n", {1, 1, 5, 6, 1, 1, 1}},
+        {"pace 3 is normal", "mancala_pace=3\n", {1, 1, 5, 6, 1, 1, 0}},
+        {"pace -1 is normal", "MANCALA_PACE=-1\n", {1, 1, 5, 6, 1, 1, 0}},
+        {"South first", "mancala_first=0\n", {1, 1, 5, 6, 1, 1, 2, 0}},
+        {"first 2 is South", "mancala_first=2\n", {1, 1, 5, 6, 1, 1, 2, 0}},
+        {"no variety", "mancala_vary=0\n", {1, 1, 5, 6, 1, 1, 2, 1, 0}},
+        {"variety 7 is none", "mancala_vary=7\n", {1, 1, 5, 6, 1, 1, 2, 1, 0}},
+        {"the three later keys", "mancala_vary=0\nmancala_first=0\nmancala_pace=1\n", {1, 1, 5, 6, 1, 1, 1, 0, 0}},
         // A line is one line whatever its length.
         {"the tail of a long comment is no line", long_comment_line.c_str(), PRESET},
         {"no rules from the tail of a long comment", commented_rules.c_str(), PRESET},
@@ -176,9 +197,9 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
     }
 }
 
-TEST_F(SettingsFile, SavingWritesTheSixLinesAndReadsBackTheSame)
+TEST_F(SettingsFile, SavingWritesTheNineLinesAndReadsBackTheSame)
 {
-    const Settings saved[] = {{2, 1, 10, 8, 1, 0}, {0, 0, 1, 4, 0, 1}, {1, 0, 7, 5, 1, 1}};
+    const Settings saved[] = {{2, 1, 10, 8, 1, 0, 0, 0, 0}, {0, 0, 1, 4, 0, 1, 1, 1, 1}, {1, 0, 7, 5, 1, 1, 2, 0, 1}};
     for (const Settings& s : saved) {
         set(s);
         ASSERT_EQ(save_config(), 0);
@@ -189,7 +210,7 @@ TEST_F(SettingsFile, SavingWritesTheSixLinesAndReadsBackTheSame)
     }
     EXPECT_EQ(read_file(cfg()),
               "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=7\nmancala_init_stones=5\n"
-              "mancala_player_aids=1\nmancala_sound=1\n");
+              "mancala_player_aids=1\nmancala_sound=1\nmancala_pace=2\nmancala_first=0\nmancala_vary=1\n");
 }
 
 TEST_F(SettingsFile, SavingOverAnOldFileKeepsItsPermissions)
@@ -319,7 +340,7 @@ TEST_F(SettingsFile, SavingNeverWritesThroughWhatStandsUnderTheTemporaryName)
         EXPECT_EQ(temporary_files(dir.path), link ? "" : "mancala.cfg." + std::to_string(getpid()) + "-0.tmp ");
         EXPECT_EQ(read_file(cfg()),
                   "mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=5\nmancala_init_stones=6\n"
-                  "mancala_player_aids=1\nmancala_sound=1\n");
+                  "mancala_player_aids=1\nmancala_sound=1\nmancala_pace=2\nmancala_first=1\nmancala_vary=1\n");
     }
     remove(first_name.c_str());
 }
@@ -414,13 +435,15 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
     };
     const Case cases[] = {
         {nullptr,
-         {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT, PLAYER_AIDS_DEFAULT, SOUND_DEFAULT}},
-        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6, 0, 0}},
-        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4, 0, 0}},
+         {GAME_MODE_DEFAULT, GAME_RULES_DEFAULT, LEVEL_DEFAULT, INIT_STONES_DEFAULT, PLAYER_AIDS_DEFAULT, SOUND_DEFAULT,
+          PACE_DEFAULT, FIRST_DEFAULT, VARY_DEFAULT}},
+        {"mancala_init_stones=6\nmancala_level=3\n", {0, 0, 3, 6, 0, 0, 0, 0, 0}},
+        {"mancala_game_mode=2\nmancala_init_stones=12\n", {2, 0, 1, 4, 0, 0, 0, 0, 0}},
         // An older game's four lines: the aids and the sound stay off.
-        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=2\nmancala_init_stones=5\n", {1, 1, 2, 5, 0, 0}},
-        {"mancala_player_aids=1\n", {0, 0, 1, 4, 1, 0}},
-        {"mancala_sound=1\n", {0, 0, 1, 4, 0, 1}},
+        {"mancala_game_mode=1\nmancala_game_rules=1\nmancala_level=2\nmancala_init_stones=5\n", {1, 1, 2, 5, 0, 0, 0, 0, 0}},
+        {"mancala_player_aids=1\n", {0, 0, 1, 4, 1, 0, 0, 0, 0}},
+        {"mancala_sound=1\n", {0, 0, 1, 4, 0, 1, 0, 0, 0}},
+        {"mancala_pace=2\nmancala_first=1\nmancala_vary=1\n", {0, 0, 1, 4, 0, 0, 2, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents ? c.contents : "no file");
@@ -440,11 +463,12 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         EXPECT_NE(game.white, 0u);
         EXPECT_EQ(game.frame_colour, 0u);
         EXPECT_EQ(game.screenshot_requested, 0);
-        EXPECT_EQ(game.to_move, SOUTH);
+        EXPECT_EQ(game.to_move, c.expected.first ? NORTH : SOUTH);   // the side the file says starts
         EXPECT_EQ(game.game_over, GAME_PLAYING);
         for (int p = 0; p < PIT_COUNT; ++p)
             EXPECT_EQ(game.pits[p], c.expected.stones);
     }
+    set({0, 0, 1, 4, 0, 0, 0, 0, 0});
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "support/board.h"
 
 #include <sys/stat.h>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -160,6 +162,33 @@ TEST_F(InRunFolder, TheLeftoversOfSavesCutShortGo)
     for (const std::string& name : left)
         EXPECT_FALSE(file_exists(name)) << name;
     EXPECT_EQ(temporary_files("."), "help.txt." + k + "-0.tmp ");
+}
+
+// Variety off leaves rand() as the design has it, never seeded; on, start-up
+// seeds it from the clock's date and ticks, so runs at other times draw
+// otherwise, and the same time draws the same.
+TEST_F(ShellTest, VarietySeedsTheDrawsFromTheClockOnlyWhenOn)
+{
+    const auto draws_after_start = [this](int vary, int64_t date) {
+        srand(1);   // the draws of a program that never seeds
+        vary_setting = vary;
+        clock.date_seconds = date;
+        seed_variety();
+        std::vector<int> draws;
+        for (int i = 0; i < 8; ++i)
+            draws.push_back(rand());
+        return draws;
+    };
+    srand(1);
+    std::vector<int> unseeded;
+    for (int i = 0; i < 8; ++i)
+        unseeded.push_back(rand());
+    EXPECT_EQ(draws_after_start(0, 1700000000), unseeded);
+    EXPECT_EQ(draws_after_start(0, 1800000000), unseeded);
+    const std::vector<int> one_run = draws_after_start(1, 1700000000);
+    EXPECT_NE(one_run, unseeded);
+    EXPECT_NE(draws_after_start(1, 1700000060), one_run);
+    EXPECT_EQ(draws_after_start(1, 1700000000), one_run);
 }
 
 }  // namespace

@@ -89,6 +89,25 @@ TEST(NewGame, SetsUpTheBoardAndKeepsSettings)
     EXPECT_EQ(redraw_needed, 0);
 }
 
+// The first-move setting gives the side to move of every new game, and the
+// game remembers it; the computer keeps North whichever side opens.
+TEST(NewGame, TheFirstMoveSettingChoosesWhoOpens)
+{
+    const struct {
+        int32_t setting, to_move;
+    } cases[] = {{0, SOUTH}, {1, NORTH}, {0, SOUTH}};
+    for (const auto& c : cases) {
+        first_setting = c.setting;
+        fresh_game();
+        EXPECT_EQ(game.to_move, c.to_move) << c.setting;
+        EXPECT_EQ(first_side, c.to_move) << c.setting;
+        EXPECT_EQ(game.cpu_side, NORTH) << c.setting;
+        game.to_move = c.to_move == SOUTH ? NORTH : SOUTH;   // a move played
+    }
+    first_setting = FIRST_DEFAULT;
+    fresh_game();
+}
+
 TEST(IsCpuTurn, FollowsTheModeAndTheEndOfTheGame)
 {
     struct Case {

@@ -142,18 +142,13 @@ std::string GameTest::text_at(int tx, int ty, int max_chars, Rgb c) const
 }
 
 namespace {
-constexpr int MENU_ROWS[] = {menu_y::MODE,     menu_y::RULES,  menu_y::STONES, menu_y::LEVEL,
-                             menu_y::SCREENSHOT, menu_y::AIDS, menu_y::HELP, menu_y::NEW_GAME, menu_y::RESIGN,
-                             menu_y::BACK,     menu_y::SAVE,   menu_y::EXIT};
-constexpr int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
-
 // The index of the highlighted menu row, -1 when none is.
 int highlighted_row(const Image& view)
 {
     if (view.empty())
         return -1;
-    for (int i = 0; i < MENU_ROW_COUNT; ++i)
-        if (!read_text(view, 10, MENU_ROWS[i], 18, colour::CYAN).empty())
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i)
+        if (!read_text(view, 10, menu_row_y(i), 18, colour::CYAN).empty())
             return i;
     return -1;
 }
@@ -162,13 +157,13 @@ int highlighted_row(const Image& view)
 ::testing::AssertionResult GameTest::select_menu_row(int y)
 {
     int target = -1;
-    for (int i = 0; i < MENU_ROW_COUNT; ++i)
-        if (MENU_ROWS[i] == y)
+    for (int i = 0; i < MENU_ITEM_COUNT; ++i)
+        if (menu_row_y(i) == y)
             target = i;
     if (target < 0)
         return ::testing::AssertionFailure() << "no menu item at y = " << y;
     int now = -1;
-    for (int presses = 0; presses <= 2 * MENU_ROW_COUNT; ++presses) {
+    for (int presses = 0; presses <= 2 * MENU_ITEM_COUNT; ++presses) {
         if (!window->wait_for([&](const Image& view) { return (now = highlighted_row(view)) >= 0; }))
             return ::testing::AssertionFailure() << "no menu item is highlighted";
         if (now == target)

@@ -3,6 +3,8 @@
 #pragma once
 #include "harness.h"
 
+#include "app/app.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -78,8 +80,12 @@ struct TestInstall {
     std::string said;       // what the install printed
 };
 
-// Menu rows: the y of each item's text.
+// Menu rows: the y of each item's text, from the menu's own table.
 namespace menu_y {
-constexpr int MODE = 15, RULES = 25, STONES = 35, LEVEL = 45, SCREENSHOT = 55, AIDS = 65, HELP = 75,
-              NEW_GAME = 95, RESIGN = 105, BACK = 115, SAVE = 125, EXIT = 145;
+inline const int MODE = menu_row_y(MENU_GAME_MODE), RULES = menu_row_y(MENU_GAME_RULES),
+                 STONES = menu_row_y(MENU_INIT_STONES), LEVEL = menu_row_y(MENU_LEVEL),
+                 SCREENSHOT = menu_row_y(MENU_SCREENSHOT), AIDS = menu_row_y(MENU_PLAYER_AIDS),
+                 HELP = menu_row_y(MENU_HELP), NEW_GAME = menu_row_y(MENU_NEW_GAME),
+                 RESIGN = menu_row_y(MENU_RESIGN), BACK = menu_row_y(MENU_BACK),
+                 SAVE = menu_row_y(MENU_SAVE_CONFIG), EXIT = menu_row_y(MENU_EXIT);
 }

@@ -26,7 +26,7 @@ void fast_sleep(uint32_t us)
 int main(int argc, char** argv)
 {
     atexit(return_to_launcher);
-    const ClockHooks hooks = {fast_ticks, fast_sleep, nullptr};
+    const ClockHooks hooks = {fast_ticks, fast_sleep, nullptr, nullptr};
     set_clock_hooks(&hooks);
     run_startup(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Whole games through the real game loop, with the game's pauses skipped:
 // the computer against itself, and two players tapping the board.
 #include "e2e_env.h"
+#include "png/png_files.h"
 
 #include <cstdio>
 #include <fstream>
@@ -92,7 +93,7 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
     EXPECT_TRUE(shows(130, menu_y::MODE, "Human vs Human", colour::GREY));
     EXPECT_TRUE(shows(130, menu_y::RULES, "Mancala", colour::GREY));
     // A tap on "Back to game" leaves the menu.
-    window->tap(50, 120);
+    window->tap(50, menu_y::BACK + 5);
     ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
     EXPECT_TRUE(shows(10, 10, "Human vs Human", colour::YELLOW));
 
@@ -129,5 +130,47 @@ TEST_F(Games, TwoPlayersTapTheirPitsToTheEnd)
     ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
     exit_through_menu();
 }
+
+// Who moves first comes from the settings: North opens a new game when
+// mancala_first is 1, and in Human vs CPU that is the computer, which has
+// sown its first pit when the human is first asked to play.
+struct FirstMoveCase {
+    const char* name;
+    int mode, first;
+    const char* turn;         // the turn line once the human is to play
+    bool computer_opened;     // the North row is no longer the start's
+};
+
+struct FirstMove : GameTest, ::testing::WithParamInterface<FirstMoveCase> {};
+
+TEST_P(FirstMove, TheSideTheSettingsNameOpens)
+{
+    const FirstMoveCase& c = GetParam();
+    std::ofstream(file("mancala.cfg")) << "mancala_game_mode=" << c.mode
+                                       << "\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
+                                       << "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first="
+                                       << c.first << "\n";
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    window->key(keys::B);
+    const bool north = std::string(c.turn) == "North to play";
+    ASSERT_TRUE(shows(10, 30, c.turn, north ? colour::WHITE : colour::SOUTH_TURN, 20000));
+    const Image view = settled_view(*window);
+    keep_view(std::string("first-move-") + c.name);
+    const Image start_board = read_png(std::string(MANCALA_E2E_EXPECTED_DIR "/start.png"));
+    ASSERT_EQ(start_board.width, 320);
+    EXPECT_EQ(!same_area(view, start_board, 11, 56, 299, 50), c.computer_opened);
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    exit_through_menu();
+}
+
+const FirstMoveCase FIRST_MOVE_CASES[] = {
+    {"SouthAsEver", 1, 0, "South to play", false},
+    {"NorthBetweenTwoPlayers", 1, 1, "North to play", false},
+    {"TheComputerOpens", 0, 1, "South to play", true},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, FirstMove, ::testing::ValuesIn(FIRST_MOVE_CASES),
+                         [](const ::testing::TestParamInfo<FirstMoveCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -41,7 +41,7 @@ mode_t mode_of(const std::string& path)
 constexpr const char* VICTIM_TEXT = "a file the player did not choose\n";
 constexpr const char* DEFAULTS =
     "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-    "mancala_player_aids=0\nmancala_sound=0\n";
+    "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n";
 
 struct HostileCase {
     const char* name;
@@ -750,7 +750,7 @@ const SavingCase SAVING_CASES[] = {
      [](GameTest& t) {
          EXPECT_EQ(read_file(t.file("mancala.cfg")),
                    "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
-                   "mancala_player_aids=0\nmancala_sound=0\n");
+                   "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n");
      }},
     {"Screenshots", "scr",
      [](GameTest& t, bool first) {

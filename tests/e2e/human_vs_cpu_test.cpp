@@ -125,7 +125,7 @@ TEST_F(HumanVsCpu, SplashMenuOneMoveEachScreenshotsSavedLevelAndExit)
     keep_view("menu-file-saved");
     EXPECT_EQ(read_all(file("mancala.cfg")),
               "mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
-              "mancala_player_aids=0\nmancala_sound=0\n");
+              "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n");
 
     // "Exit", confirmed with X.
     ASSERT_TRUE(shows(140, 100, "", colour::YELLOW, 5000));

@@ -116,7 +116,7 @@ TEST_F(Installed, SavesInThePlayersFolderAndNeverUnderThePrefix)
 
     EXPECT_EQ(read_file(run_folder() + "/mancala.cfg"),
               "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\nmancala_init_stones=4\n"
-              "mancala_player_aids=0\nmancala_sound=0\n");
+              "mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n");
     EXPECT_EQ(listing(prefix), before) << "written under the prefix";
     EXPECT_EQ(entries(elsewhere), "") << "written where it was started";
     EXPECT_EQ(entries(home), ".local\n");

@@ -256,7 +256,7 @@ TEST_F(PlayerAids, OnTheyShowAndAct)
     ASSERT_TRUE(select_menu_row(menu_y::SAVE));
     window->key(keys::B);   // (the fast game shows "File saved !" for no time)
     const std::string saved = "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=3\n"
-                              "mancala_init_stones=8\nmancala_player_aids=0\nmancala_sound=0\n";
+                              "mancala_init_stones=8\nmancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n";
     for (int i = 0; i < 100 && read_all(file("mancala.cfg")) != saved; ++i)
         sleep_ms(50);
     EXPECT_EQ(read_all(file("mancala.cfg")), saved);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,7 +46,7 @@ FakeClock* active_clock = nullptr;
 FakeClock::FakeClock()
 {
     active_clock = this;
-    ClockHooks hooks = {ticks, sleep, sleep};
+    ClockHooks hooks = {ticks, sleep, sleep, date};
     set_clock_hooks(&hooks);
 }
 
@@ -53,6 +54,15 @@ FakeClock::~FakeClock()
 {
     set_clock_hooks(nullptr);
     active_clock = nullptr;
+}
+
+int64_t FakeClock::date()
+{
+    if (active_clock->date_seconds != 0)
+        return active_clock->date_seconds;
+    struct timeval now;
+    gettimeofday(&now, nullptr);
+    return int64_t(now.tv_sec);
 }
 
 int FakeClock::count(uint32_t us) const

@@ -23,6 +23,7 @@ struct FakeClock {
     ~FakeClock();
     uint32_t now_ms = 1000;
     uint32_t ms_per_reading = 0;
+    int64_t date_seconds = 0;   // set: the date the clock gives; 0, the real date
     std::vector<uint32_t> sleeps;   // every sleep asked for, in microseconds
     int count(uint32_t us) const;   // how many sleeps of exactly this length
 
@@ -51,6 +52,7 @@ private:
     // The hooks, on the clock that is installed.
     static uint32_t ticks();
     static void sleep(uint32_t us);
+    static int64_t date();
 };
 
 // ---- The console's controls through the real SDL event queue ----------------
