@@ -1,6 +1,7 @@
 // Whole games through the real game loop, with the game's pauses skipped:
 // the computer against itself, and two players tapping the board.
 #include "e2e_env.h"
+#include "core/core.h"
 #include "png/png_files.h"
 
 #include <cstdio>
@@ -172,5 +173,52 @@ const FirstMoveCase FIRST_MOVE_CASES[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Settings, FirstMove, ::testing::ValuesIn(FIRST_MOVE_CASES),
                          [](const ::testing::TestParamInfo<FirstMoveCase>& info) { return info.param.name; });
+
+// The pace of the sowing as the game asks for it: a pile of four stones
+// pauses 300 ms after each stone at "Normal", 100 ms at "Fast", and not at
+// all at "Instant" (the pauses the fast game skips, as it logs them).
+struct PaceCase {
+    const char* name;
+    int pace;
+    uint32_t pause_us;   // after each stone; 0 for none
+};
+
+struct Pace : GameTest, ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(Pace, TheSowingPausesAsThePaceSays)
+{
+    const PaceCase& c = GetParam();
+    std::ofstream(file("mancala.cfg")) << "mancala_game_mode=1\nmancala_game_rules=0\nmancala_level=1\n"
+                                       << "mancala_init_stones=4\nmancala_player_aids=0\nmancala_sound=0\n"
+                                       << "mancala_pace=" << c.pace << "\n";
+    const std::string sleeps = file("sleeps.log");
+    extra_env.push_back("MANCALA_FAST_SLEEPS=" + sleeps);
+    start(true);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    window->key(keys::B);
+    ASSERT_TRUE(shows(10, 30, "South to play", colour::SOUTH_TURN));
+    std::ofstream(sleeps, std::ios::trunc).close();   // only the move's pauses from here
+    window->key(keys::B);
+    ASSERT_TRUE(shows(10, 30, "North to play", colour::WHITE));
+    std::ifstream log(sleeps);
+    int normal = 0, fast = 0;
+    for (unsigned us = 0; log >> us;) {
+        normal += us == SOW_DELAY_US;
+        fast += us == FAST_SOW_DELAY_US;
+    }
+    EXPECT_EQ(normal, c.pause_us == SOW_DELAY_US ? 4 : 0);
+    EXPECT_EQ(fast, c.pause_us == FAST_SOW_DELAY_US ? 4 : 0);
+    window->key(keys::MENU);
+    ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
+    exit_through_menu();
+}
+
+const PaceCase PACE_CASES[] = {
+    {"Normal", 0, SOW_DELAY_US},
+    {"Fast", 1, FAST_SOW_DELAY_US},
+    {"Instant", 2, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Settings, Pace, ::testing::ValuesIn(PACE_CASES),
+                         [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.name; });
 
 }  // namespace
