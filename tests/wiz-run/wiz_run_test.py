@@ -45,13 +45,13 @@ COLOUR = {
 }
 # The options menu: each item's label and the y of its row; values at x 130.
 MENU = [("Game mode", 15), ("Game rules", 25), ("Initial stones", 35), ("Level", 45),
-        ("Save Screenshot", 55), ("Player aids", 65), ("Help", 75), ("New game", 95), ("Resign game", 105),
-        ("Back to game", 115), ("Save config", 125), ("Exit", 145)]
+        ("Save Screenshot", 55), ("Player aids", 65), ("More options", 75), ("Help", 85), ("New game", 105),
+        ("Resign game", 115), ("Back to game", 125), ("Save config", 135), ("Exit", 155)]
 ROWS = {label: y for label, y in MENU}
 # The pit cells of the board: North's row above South's, six 50x50 cells from x 11.
 NORTH_ROW, SOUTH_ROW = (11, 56, 300, 50), (11, 106, 300, 50)
 LEVEL_3_SAVED = (b"mancala_game_mode=0\nmancala_game_rules=0\nmancala_level=3\nmancala_init_stones=4\n"
-                 b"mancala_player_aids=0\nmancala_sound=0\n")
+                 b"mancala_player_aids=0\nmancala_sound=0\nmancala_pace=0\nmancala_first=0\nmancala_vary=0\n")
 
 
 # ---- PNG files ------------------------------------------------------------------
@@ -376,7 +376,7 @@ def every_picture_at_1024(game):
         write_solid_png(os.path.join(game, name), 1024, SPLASH_RGB + (255,) if i == 0 else (10 * i, 80, 120, 255))
 
 
-TO_THE_BOARD = [("splash",), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"), ("press", "B")]
+TO_THE_BOARD = [("splash",), ("press", "X"), ("see", 10, ROWS["Back to game"], "Back to game", "CYAN"), ("press", "B")]
 EXIT = [("select", "Exit"), ("press", "X"), ("see", 140, 100, "press X to confirm !", "RED"), ("press", "X"),
         ("end", 0, "")]
 STONE_MISSING = "unable to load ./images/stone04-50x50.png\n"
@@ -395,7 +395,7 @@ def settings(text):
 # again in the same folder).
 CASES = [
     ("played-session", None, {}, [
-        ("splash",), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"),
+        ("splash",), ("press", "X"), ("see", 10, ROWS["Back to game"], "Back to game", "CYAN"),
         ("select", "Level"), ("press", "RIGHT"), ("see", 130, 45, "2", "CYAN"),
         ("press", "RIGHT"), ("see", 130, 45, "3", "CYAN"),
         ("select", "Save config"), ("press", "B"), ("see", 140, 100, "File saved !", "YELLOW"),
@@ -411,7 +411,7 @@ CASES = [
         ("see", 10, 30, "South to play", "SOUTH_TURN"), ("screenshot", 0),
         ("press", "MENU")] + EXIT + [
         # The next start reads the saved level back, and saving keeps it.
-        ("start", {}), ("splash",), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"),
+        ("start", {}), ("splash",), ("press", "X"), ("see", 10, ROWS["Back to game"], "Back to game", "CYAN"),
         ("see", 130, 45, "3", "GREY"),
         ("select", "Save config"), ("press", "B"), ("see", 140, 100, "File saved !", "YELLOW"),
         ("file", "mancala.cfg", LEVEL_3_SAVED)] + EXIT),
@@ -422,7 +422,7 @@ CASES = [
     ("stone-picture-truncated", truncate("images/stone04-50x50.png"), {},
      TO_THE_BOARD + [("end", 1, STONE_MISSING)]),
     ("every-picture-at-1024x1024", every_picture_at_1024, {}, [
-        ("filled", SPLASH_RGB), ("press", "X"), ("see", 10, 115, "Back to game", "CYAN"), ("press", "B"),
+        ("filled", SPLASH_RGB), ("press", "X"), ("see", 10, ROWS["Back to game"], "Back to game", "CYAN"), ("press", "B"),
         ("end", 1, "unable to load ./images/stone03-50x50.png\n")]),
     # The sound on: a move is heard through the classic SDL's audio thread.
     ("sound-on", settings("mancala_sound=1\n"), DISK_AUDIO,
