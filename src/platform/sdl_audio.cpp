@@ -62,7 +62,7 @@ int platform_sound_open(const int16_t* const samples[], const int counts[], int 
     wanted.channels = 1;
     wanted.samples = Uint16(buffer_samples);
     wanted.callback = mix;
-    // No spec back: SDL converts to whatever the device takes.
+    // No format asked back: SDL converts to whatever the device takes.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0 || SDL_OpenAudio(&wanted, nullptr) < 0) {
         snprintf(failure, sizeof failure, "%s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
