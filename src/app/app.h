@@ -131,7 +131,6 @@ void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 // Steps a setting row's working copy: up when step is positive, down otherwise.
 void step_menu_row(int item, int step);
-void step_more_row(int item, int step);
 void apply_menu_settings();
 void apply_and_new_game();
 void confirm_exit();

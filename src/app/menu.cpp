@@ -333,11 +333,6 @@ void step_menu_row(int item, int step)
     step_row(menu_items[item], step);
 }
 
-void step_more_row(int item, int step)
-{
-    step_row(menu_more_items[item], step);
-}
-
 void apply_menu_settings()
 {
     bool restart = false;
