@@ -130,7 +130,8 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta);
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
 // The root as search_best_move, but ties keep the first best move and rand()
-// is never drawn (the hint).
+// is never drawn (the hint's search before it played Max's column; only the
+// tests call it now).
 int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth);
 // The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
 SearchCallbacks search_model_operations(int rules);
