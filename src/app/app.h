@@ -131,6 +131,8 @@ void set_item_box(MenuItem* item, int x, int y, int height);
 int menu_item_hit(const MenuItem* item, const InputEvent* event);
 // Steps a setting row's working copy: up when step is positive, down otherwise.
 void step_menu_row(int item, int step);
+// Sets every working copy to its setting, as opening the menu does.
+void fill_working_copies();
 void apply_menu_settings();
 void apply_and_new_game();
 void confirm_exit();

@@ -333,6 +333,14 @@ void step_menu_row(int item, int step)
     step_row(menu_items[item], step);
 }
 
+void fill_working_copies()
+{
+    for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE})
+        for (int i = 0; i < page->count; ++i)
+            if (page->items[i].setting)
+                *page->items[i].copy = *page->items[i].setting;
+}
+
 void apply_menu_settings()
 {
     bool restart = false;
@@ -433,10 +441,7 @@ MenuAfter run_page(const MenuPage& page)
 int open_menu()
 {
     drain_input();
-    for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE})
-        for (int i = 0; i < page->count; ++i)
-            if (page->items[i].setting)
-                *page->items[i].copy = *page->items[i].setting;
+    fill_working_copies();
     run_page(MAIN_PAGE);
     leave_menu();
     return 1;

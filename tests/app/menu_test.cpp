@@ -101,14 +101,12 @@ struct MenuApply : ::testing::Test {
         game.game_rules = RULES_AWARI;
         game.level = 3;
         game.init_stones = 4;
+        first_setting = FIRST_DEFAULT;
         new_game();
         game.pits[2] = 0;
         game.pits[3] = 5;
         game.to_move = NORTH;
-        menu_game_mode = game.game_mode;
-        menu_game_rules = game.game_rules;
-        menu_level = game.level;
-        menu_init_stones = game.init_stones;
+        fill_working_copies();
     }
     bool game_restarted() const { return game.pits[2] == game.init_stones && game.to_move == SOUTH; }
 };
