@@ -156,12 +156,16 @@ constexpr int32_t MAX_PLAYS = 600000;
 // already searched (its best move tried first) and the killer and history
 // replies. The move chosen is the first best of the deepest depth searched,
 // or of the unfinished one when a move there has proven better; the only
-// move at once. No rand() is drawn, so a position and a budget give the same
-// move on every machine. Null when the side to move has no move.
+// move at once. With an endgame table for the rule set, a position below the
+// root with fewer stones on the board than the root and within the table's
+// reach is valued by the table, and from a root within its reach only the
+// moves the table rates best are searched. No rand() is drawn, so a
+// position, a budget and the tables give the same move on every machine.
+// Null when the side to move has no move.
 int* max_best_move(int32_t play_budget);
 // The value of frame 0 for the side to move, searched exactly depth moves
 // deep by the same search with its table, without a budget: the value of
-// the plain full-width search of that depth.
+// the plain full-width search of that depth (the endgame tables unused).
 int max_value(int depth);
 // What the last max_best_move did: the deepest depth it finished (0 for
 // the only move), the plays it made, the value it found for its move (for
@@ -181,6 +185,7 @@ struct MaxTuning {
     bool trial_order = true;
     bool killers = true;
     bool history = true;
+    bool endgame = true;   // the endgame tables, where they are read
 };
 extern MaxTuning max_tuning;
 // How Max counts its depth and values a leaf, under each rule set. A depth
@@ -196,13 +201,65 @@ struct MaxStyle {
     int row_weight = 0;
 };
 extern MaxStyle max_styles[GAME_RULES_MAX + 1];
-// A probe the search asks at every position it searches below the root,
-// before its table: 1 (and the value for the side to move) when it knows the
-// position's value whatever the depth (as an endgame table would), 0
-// otherwise. None by default. Under Oware the value it gives must not depend
-// on the positions that came before.
-using PositionProbe = int (*)(const Board& board, int* value);
-void set_position_probe(PositionProbe probe);
+
+// ---- Endgame tables (Awari and Oware) ----------------------------------------------
+// For every position with at most ENDGAME_STONES stones on the board, the
+// stones of the board that best play gives the side to move, counted to the
+// game's end by its rules (captures, and the tally of the rows when a side
+// has no move), whatever the stores hold. Where neither side can force more
+// than play that goes round for ever, each row goes to its owner, as the
+// third repetition gives it. The generator (tools/endgame) computes them by
+// retrograde analysis with core's own rules; the game only reads them.
+constexpr int ENDGAME_STONES = 12;       // the reach of the shipped tables
+constexpr int ENDGAME_STONES_MAX = 15;   // a share fits in four bits
+// Positions with at most stones on the board, numbered by endgame_index:
+// fewer stones first, then by the pits from the side to move's first pit.
+uint32_t endgame_positions(int stones);
+uint32_t endgame_index(const int8_t pits[PIT_COUNT], int to_move);
+// A table file: a header of ENDGAME_HEADER_BYTES, then a share of four bits
+// for each position, two to a byte (the lower first). The header is
+// ENDGAME_MAGIC, the format, the rule set, the reach, a zero byte, the
+// positions and the FNV-1a checksum of the shares (both 32 bits, least
+// significant byte first), then zeros.
+constexpr int ENDGAME_HEADER_BYTES = 32;
+constexpr char ENDGAME_MAGIC[] = "MANCALAE";
+constexpr uint8_t ENDGAME_FORMAT = 1;
+constexpr uint32_t endgame_table_bytes(int stones)
+{
+    uint32_t c = 1;   // stones + 12 choose 12
+    for (int i = 1; i <= PIT_COUNT; i++)
+        c = c * uint32_t(stones + i) / uint32_t(i);
+    return (c + 1) / 2;
+}
+struct EndgameHeader {
+    int rules;
+    int stones;
+    uint32_t checksum;
+};
+uint32_t endgame_checksum(const uint8_t* bytes, uint32_t count);
+void write_endgame_header(const EndgameHeader& header, uint8_t out[ENDGAME_HEADER_BYTES]);
+// 1 when the bytes are a header of this format for Awari or Oware, 0 otherwise.
+int parse_endgame_header(const uint8_t in[ENDGAME_HEADER_BYTES], EndgameHeader* header);
+// "endgame-awari.tbl" or "endgame-oware.tbl".
+const char* endgame_file_name(int rules);
+// Reads both tables from the working folder (start-up does this; the web
+// page again once it has fetched them), each checked whole: its size, its
+// header, its checksum. For each one missing or refused, one line on
+// standard error, and the computer plays that rule set without it. Gives how
+// many were read.
+int load_endgame_tables();
+void forget_endgame_tables();
+// The reach of the table read for the rule set, or -1 without one.
+int endgame_reach(int rules);
+// The side to move's share of the board's stones with best play, or -1 when
+// no table reaches the position.
+int endgame_share(const Board& b);
+// What the side to move gets with best play after its legal pit, the stones
+// the move takes included, as the table rates the move; -1 beyond its reach.
+int endgame_move_share(const Board& b, int pit);
+// The best of those over the side to move's legal pits; -1 beyond the
+// table's reach or when there is no move.
+int endgame_best_share(const Board& b);
 
 // ---- The computer's turn ------------------------------------------------------------
 // 1 when the game's rule set and level play the exact model: every level of

@@ -67,7 +67,13 @@ bool oware = false;
 int8_t killers[SEARCH_FRAMES][2];
 uint16_t history[2][PIT_COUNT];
 
-PositionProbe position_probe = nullptr;
+// The endgame table's reach in this search: a position below the root with
+// at most that many stones on the board is valued by the table and not
+// searched. Below the root's own count, so that only positions after a
+// capture are looked up, whose values no earlier position can change; -1
+// without a table.
+int probe_reach = -1;
+int all_stones = 0;      // the root's stones, on the board and in the stores
 MaxStyle style;          // the rule set's, for this search
 bool weighed = false;    // its leaves are not the stores' difference alone
 int table_from = 2;      // the least depth the table is read and written at
@@ -233,9 +239,12 @@ int node_value(int depth, int alpha, int beta)
         depth_cut = true;
         return leaf_value(side);
     }
-    int known;
-    if (position_probe && position_probe(f.board, &known))
-        return known;
+    if (probe_reach >= 0 && all_stones - f.board.store[0] - f.board.store[1] <= probe_reach) {
+        const int share = endgame_share(f.board);
+        if (share >= 0)
+            return f.board.store[side] - f.board.store[side ^ 1] + 2 * share -
+                   (all_stones - f.board.store[0] - f.board.store[1]);
+    }
     // 1. The table: a value of this depth that settles the window ends the
     // search here; any entry gives its best move to try first.
     uint32_t index = 0, check = 0;
@@ -316,7 +325,14 @@ void start_max_search(int32_t play_budget)
     plays = 0;
     budget = play_budget;
     stopped = false;
-    oware = exact_frames[0].board.rules == RULES_OWARE;
+    const Board& root = exact_frames[0].board;
+    oware = root.rules == RULES_OWARE;
+    int on_board = 0;
+    for (int p = 0; p < PIT_COUNT; p++)
+        on_board += root.pits[p];
+    all_stones = on_board + root.store[0] + root.store[1];
+    const int reach = max_tuning.endgame ? endgame_reach(root.rules) : -1;
+    probe_reach = reach < on_board - 1 ? reach : on_board - 1;
     style = max_styles[exact_frames[0].board.rules];
     weighed = style.store_weight != 1 || style.row_weight != 0;
     table_from = 2 * max_tuning.table_depth - 1;
@@ -355,16 +371,31 @@ int root_move_value(int side, int* slot, int depth, int alpha, int beta)
     return v;
 }
 
-}  // namespace
-
-void set_position_probe(PositionProbe probe)
+// Within an endgame table's reach, only the moves it rates best are
+// searched: the search chooses among them, and prefers those that make their
+// gains soonest. Gives how many are kept, in their order.
+int keep_table_best(const Board& root, int* pits, int count)
 {
-    position_probe = probe;
+    if (!max_tuning.endgame || endgame_share(root) < 0)
+        return count;
+    int shares[6], best = -1;
+    for (int k = 0; k < count; k++) {
+        shares[k] = endgame_move_share(root, pits[k]);
+        best = shares[k] > best ? shares[k] : best;
+    }
+    int kept = 0;
+    for (int k = 0; k < count; k++)
+        if (shares[k] == best)
+            pits[kept++] = pits[k];
+    return kept;
 }
+
+}  // namespace
 
 int max_value(int depth)
 {
     start_max_search(0x7FFFFFFF);
+    probe_reach = -1;
     int value = 0;
     for (int d = 1; d <= depth; d++) {
         depth_cut = false;
@@ -389,6 +420,7 @@ int* max_best_move(int32_t play_budget)
     int order[6] = {}, values[6] = {};
     for (int k = 0; k < count; k++)
         order[k] = *moves[k];
+    count = keep_table_best(exact_frames[0].board, order, count);
     int chosen = order[0];
     for (int depth = 1; depth <= SEARCH_DEPTH_MAX && count > 1; depth++) {
         depth_cut = false;

@@ -29,6 +29,10 @@ void remove_save_leftovers();
 // and the ticks), so that the computer's ties fall differently from run to
 // run; off, rand() stays unseeded and every run draws alike.
 void seed_variety();
+// Reads the endgame tables once the back end says they are there: at
+// start-up, or on the web page once it has fetched them (each game loop
+// pass and each hint asks).
+void read_arrived_tables();
 void return_to_launcher();
 
 // ---- Game loop ------------------------------------------------------------------

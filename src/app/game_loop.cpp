@@ -51,6 +51,7 @@ void show_hint()
 {
     if (is_cpu_turn() || no_legal_move())
         return;
+    read_arrived_tables();
     hint_thinking = 1;
     draw_game();
     flip();
@@ -69,6 +70,8 @@ void game_loop_start()
 
 void game_loop_pass()
 {
+    // 0. The endgame tables, when the web page has just fetched them.
+    read_arrived_tables();
     // 1. A screenshot asked for by the menu, of a freshly drawn game view.
     if (game.screenshot_requested) {
         game.screenshot_requested = 0;

@@ -2,6 +2,7 @@
 // hand-over to the game loop, and the way back to the console's launcher.
 #include "app/app.h"
 
+#include "ai/ai.h"
 #include "core/core.h"
 #include "display/display.h"
 #include "input/input.h"
@@ -114,6 +115,12 @@ void seed_variety()
         srand(static_cast<unsigned>(clock_date_seconds()) * 1000u + clock_ticks_ms());
 }
 
+void read_arrived_tables()
+{
+    if (platform_data_arrived())
+        load_endgame_tables();
+}
+
 void remove_save_leftovers()
 {
     remove_leftovers(SETTINGS_FILE);
@@ -147,6 +154,7 @@ void run_startup(int, char**)
     remove_save_leftovers();
     set_defaults();
     seed_variety();
+    read_arrived_tables();
     follow_sound_setting(sound_setting);
     // The game put down last time, when it was kept, with the aids on.
     resume_kept_game();

@@ -195,6 +195,15 @@ void platform_aid_buttons(int, int)
 {
 }
 
+// Every data file is in the run folder from the start.
+int platform_data_arrived()
+{
+    static bool said = false;
+    const bool first = !said;
+    said = true;
+    return first;
+}
+
 // The input poll keeps the result within the screen, as on the handheld.
 void platform_window_to_screen(int* x, int* y)
 {

@@ -102,3 +102,9 @@ void platform_file_removed(const char* path);
 // touch screen without the console's buttons (the web page on a phone) shows
 // a button for each; elsewhere the buttons are always there.
 void platform_aid_buttons(int aids, int redo);
+// 1 when the data files that some back ends bring after start-up should be
+// read now: the web page fetches the endgame tables once its first
+// picture is shown and says so once they are written, or once its fetch has
+// failed; elsewhere they are there from the start, and the first call says
+// so. 0 otherwise, and after it has said so once.
+int platform_data_arrived();

@@ -29,6 +29,16 @@ const uint32_t IDLE_SLICE_US = 15000;
 const uint32_t QUIET_REST_MS = 250;
 const uint32_t HIDDEN_REST_MS = 1000;
 
+// Set by the page once it has written the endgame tables into the run
+// folder, or given up fetching them.
+namespace {
+bool data_arrived = false;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void web_data_arrived()
+{
+    data_arrived = true;
+}
+
 // The web root's rest (sdl_web.c): up to ms, ended by the page's next event.
 extern "C" void web_rest(uint32_t ms);
 
@@ -138,6 +148,13 @@ void platform_file_removed(const char* path)
 }
 
 // The page's touch bar shows the aids' buttons; it hears only of a change.
+int platform_data_arrived()
+{
+    const bool arrived = data_arrived;
+    data_arrived = false;
+    return arrived;
+}
+
 void platform_aid_buttons(int aids, int redo)
 {
     static int shown_aids = -1, shown_redo = -1;

@@ -79,3 +79,12 @@ void platform_file_removed(const char*)
 void platform_aid_buttons(int, int)
 {
 }
+
+// Every data file is in the run folder from the start.
+int platform_data_arrived()
+{
+    static bool said = false;
+    const bool first = !said;
+    said = true;
+    return first;
+}

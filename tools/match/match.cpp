@@ -3,7 +3,7 @@
 // printed (a draw counts half) with its 95 % margin. Built with the game,
 // never run by the tests.
 //
-//   mancala_match RULES A B [GAMES [STONES [SEED]]]
+//   mancala_match [--tables DIR] RULES A B [GAMES [STONES [SEED]]]
 //
 // RULES is awari, mancala, oware or kalah. A and B name a computer as
 // MODEL:LEVEL, MODEL being exact (the search of the game's own rules) or
@@ -13,7 +13,9 @@
 // Max) or max:PLAYS (Max on a budget of PLAYS plays a move), either followed
 // by ,KEY=N for each part of Max's style changed: again=N (the half-plies a
 // move that earns another turn takes), stores=N and rows=N (a leaf's weights
-// of the stores' and the rows' differences; see MaxStyle). GAMES (200) is
+// of the stores' and the rows' differences; see MaxStyle), tables=0 (Max
+// without the endgame tables). With --tables DIR first, the endgame tables
+// are read from DIR. GAMES (200) is
 // rounded up to a whole number of opening pairs; STONES (4) stones a pit;
 // SEED (1) seeds the openings and rand(). An opening is four random legal moves; a game still going after
 // 300 moves ends there, each row's stones to its owner. The line printed
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +42,7 @@ struct Player {
     int32_t plays;     // Max's budget
     MaxStyle style;    // Max's search
     bool tuned;        // its style named on the command line
+    bool tables;       // Max reads the endgame tables (when they are read)
 };
 
 // Max's style (p.style, the rule set's as the game plays it) changed by the
@@ -56,6 +60,11 @@ bool parse_tuning(const char* text, Player& p)
     };
     while (*text == ',') {
         text++;
+        if (!strncmp(text, "tables=", 7)) {
+            p.tables = text[7] == '1';
+            text += 8;
+            continue;
+        }
         const char* equals = strchr(text, '=');
         if (!equals)
             return false;
@@ -81,6 +90,7 @@ bool parse_player(const char* text, Player& p)
         p.exact = true;
         p.level = 0;
         p.plays = MAX_PLAYS;
+        p.tables = true;
         const char* tail = text + 3;
         if (*tail == ':') {
             char* end = nullptr;
@@ -121,6 +131,7 @@ int choose(const Player& p)
     const MaxStyle kept = max_styles[game.game_rules];
     if (p.tuned)
         max_styles[game.game_rules] = p.style;
+    max_tuning.endgame = p.tables;
     const int column = max_model_column(p.plays);
     max_styles[game.game_rules] = kept;
     if (max_report.depth > 0) {
@@ -175,6 +186,13 @@ void random_opening(std::mt19937& random, int rules, int stones, int* opening)
 
 int main(int argc, char** argv)
 {
+    // --tables DIR: the endgame tables read from DIR first.
+    if (argc > 2 && !strcmp(argv[1], "--tables")) {
+        if (chdir(argv[2]) != 0 || load_endgame_tables() == 0)
+            return 1;
+        argv += 2;
+        argc -= 2;
+    }
     Player a{}, b{};
     const int rules = argc > 1 ? parse_rules(argv[1]) : -1;
     if (rules >= 0)
