@@ -260,6 +260,9 @@ int endgame_move_share(const Board& b, int pit);
 // The best of those over the side to move's legal pits; -1 beyond the
 // table's reach or when there is no move.
 int endgame_best_share(const Board& b);
+// 1 when a table reaches b, with margin the stores' difference at the game's
+// end for the side to move with best play; 0 otherwise.
+int endgame_margin(const Board& b, int* margin);
 
 // ---- The computer's turn ------------------------------------------------------------
 // 1 when the game's rule set and level play the exact model: every level of

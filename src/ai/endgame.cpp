@@ -220,3 +220,15 @@ int endgame_best_share(const Board& b)
         }
     return best;
 }
+
+int endgame_margin(const Board& b, int* margin)
+{
+    const int share = endgame_best_share(b);
+    if (share < 0)
+        return 0;
+    int stones = 0;
+    for (int p = 0; p < PIT_COUNT; p++)
+        stones += b.pits[p];
+    *margin = b.store[b.to_move] - b.store[b.to_move ^ 1] + 2 * share - stones;
+    return 1;
+}

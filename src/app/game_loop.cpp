@@ -46,7 +46,8 @@ int can_redo()
 
 // Hint, with the aids on: a human to move finds their cursor on the best
 // column the game's deepest search finds for them, whatever the level; the
-// state line says "Thinking" while it searches.
+// state line says "Thinking" while it searches. Where an endgame table
+// reaches the position, the aids' line then tells the outcome with best play.
 void show_hint()
 {
     if (is_cpu_turn() || no_legal_move())
@@ -56,6 +57,8 @@ void show_hint()
     draw_game();
     flip();
     game.cursor[game.to_move] = hint_column();
+    hint_note.at = board_of_game();
+    hint_note.known = endgame_margin(hint_note.at, &hint_note.margin);
     hint_thinking = 0;
     redraw_needed = 1;
 }

@@ -3,6 +3,8 @@
 #include "core/core.h"
 #include "rules.h"
 
+HintNote hint_note = {};
+
 Board board_of_game()
 {
     Board b{};

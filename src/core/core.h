@@ -230,6 +230,18 @@ int board_ended(const Board& b);
 // Each row's stones into its owner's store, the pits emptied.
 void board_tally(Board& b);
 
+// What the last hint found for the side to move, for the view to tell: the
+// stores' final difference with best play, where an endgame table reaches
+// the position. The game loop sets it with each hint, the view tells it
+// while the game stands where it was found (at), a new game forgets it; the
+// rules never read it.
+struct HintNote {
+    int32_t known;    // 1 when margin holds
+    int32_t margin;   // positive: the side to move wins by that much
+    Board at;
+};
+extern HintNote hint_note;
+
 // ---- Repetition (Oware) ----------------------------------------------------------------
 // Under Oware a position (the twelve pits and the side to move) that comes
 // for the third time ends the game, the start counting as its first. Only

@@ -40,6 +40,7 @@ void new_game()
     forget_moves();
     forget_positions();
     forget_move_note();
+    hint_note.known = 0;
 }
 
 int is_cpu_turn()

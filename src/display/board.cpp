@@ -7,6 +7,7 @@
 #include "core/core.h"
 
 #include <cstdio>
+#include <cstring>
 
 int hint_thinking = 0;
 
@@ -122,10 +123,17 @@ const char* side_name(int side)
     return side == SOUTH ? "South" : "North";
 }
 
+// 1 while the game stands where the last hint was asked.
+bool hint_still_stands()
+{
+    const Board now = board_of_game();
+    return memcmp(&now, &hint_note.at, sizeof now) == 0;
+}
+
 // The line under the score, with the aids on: why the game ended (a
 // resignation is said by the result line), else why the last pit asked for
-// was refused, else that the last move was a grand slam. Empty when there is
-// nothing to explain.
+// was refused, else that the last move was a grand slam, else what the hint
+// found with best play. Empty when there is nothing to explain.
 void reason_text(char* text, size_t size)
 {
     text[0] = 0;
@@ -144,6 +152,14 @@ void reason_text(char* text, size_t size)
         snprintf(text, size, "Empty pit");
     } else if (move_note.grand_slam) {
         snprintf(text, size, "Grand slam: no capture");
+    } else if (hint_note.known && hint_still_stands()) {
+        const int m = hint_note.margin;
+        if (m > 0)
+            snprintf(text, size, "Best play: you win by %d", m);
+        else if (m < 0)
+            snprintf(text, size, "Best play: you lose by %d", -m);
+        else
+            snprintf(text, size, "Best play: a draw");
     }
 }
 }  // namespace
