@@ -1,6 +1,7 @@
 // Surroundings of the shell's tests: text looked for on the screen, and a
 // clean start for every test.
 #pragma once
+#include "ai/ai.h"
 #include "app/app.h"
 #include "core/core.h"
 #include "display/display.h"
@@ -197,6 +198,7 @@ struct ShellTest : InRunFolder {
         pace_setting = PACE_DEFAULT;
         first_setting = FIRST_DEFAULT;
         vary_setting = VARY_DEFAULT;
+        forget_endgame_tables();
         more_selection = MORE_SOUND;
         new_game();
         redraw_needed = 1;

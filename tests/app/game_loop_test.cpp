@@ -575,6 +575,59 @@ TEST_F(PlayerAids, HintPutsTheCursorOnTheBestColumn)
     }
 }
 
+// Where an endgame table reaches the position, the hint also tells the
+// outcome with best play for the side to move, the stores counted, on the
+// aids' line, for as long as the game stands where it was asked.
+TEST_F(PlayerAids, HintTellsTheOutcomeWithBestPlayWithinTheTables)
+{
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(load_endgame_tables(), 2);
+    testing::internal::GetCapturedStderr();
+    const uint32_t yellow = map_rgb(colour::YELLOW);
+    // South's one stone takes North's one (Awari: then North has no move);
+    // under Oware that is a grand slam, and North keeps its two.
+    const Pits endgame = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0};
+    const struct {
+        const char* what;
+        int rules;
+        Pits pits;
+        int south, north;
+        const char* said;   // null: nothing
+    } cases[] = {
+        {"Awari, behind", RULES_AWARI, endgame, 20, 26, "Best play: you lose by 4"},
+        {"Awari, ahead", RULES_AWARI, endgame, 24, 22, "Best play: you win by 4"},
+        {"Awari, level", RULES_AWARI, endgame, 22, 24, "Best play: a draw"},
+        {"Oware, the grand slam", RULES_OWARE, endgame, 24, 22, "Best play: a draw"},
+        {"Mancala: no table", RULES_MANCALA, endgame, 24, 22, nullptr},
+        {"beyond the reach", RULES_AWARI, NEW_GAME, 0, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_position({c.rules, SOUTH, GAME_PLAYING, c.pits, {c.south, c.north}});
+        game.game_mode = MODE_HUMAN_VS_HUMAN;
+        press(GP2X_BUTTON_SELECT);
+        if (c.said) {
+            EXPECT_TRUE(text_drawn(10, 198, c.said, yellow));
+        } else {
+            EXPECT_FALSE(text_drawn(10, 198, "Best", yellow));
+        }
+    }
+    // Moving the cursor leaves it told; a move ends it.
+    set_position({RULES_AWARI, SOUTH, GAME_PLAYING, {0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 0}, {24, 21}});
+    game.game_mode = MODE_HUMAN_VS_HUMAN;
+    press(GP2X_BUTTON_SELECT);
+    int margin = 0;
+    ASSERT_TRUE(endgame_margin(board_of_game(), &margin));
+    const std::string said = margin > 0 ? "Best play: you win by " + std::to_string(margin) : "Best play:";
+    EXPECT_TRUE(text_drawn(10, 198, said, yellow));
+    press(GP2X_BUTTON_LEFT);
+    EXPECT_TRUE(text_drawn(10, 198, said, yellow));
+    press(GP2X_BUTTON_RIGHT);   // back on the hinted pit, and played
+    press(GP2X_BUTTON_B);
+    EXPECT_EQ(game.to_move, NORTH);
+    EXPECT_FALSE(text_drawn(10, 198, "Best", yellow));
+}
+
 // CPU vs CPU: the computer moves in the pass, and the SELECT read after it
 // finds the computer to move again: no hint.
 TEST_F(PlayerAids, NoHintWhileTheComputerIsToMove)

@@ -10,6 +10,8 @@
 //   mancala_bench [--max-level N] [--budget PLAYS] [--play-games GAMES]
 //   mancala_bench --one full|pruned|exact POSITION LEVEL REPEAT
 //   mancala_bench --max-parts DEPTH
+//   mancala_bench [--tables DIR] --max-slowest COUNT [--play-games GAMES]
+//   mancala_bench --tables DIR --endgame-check POSITIONS
 //
 // A full-width row whose search would take more than the budget of play
 // calls (judged from the rows before it) is left out and marked so; the
@@ -18,6 +20,17 @@
 // Last, the slowest search of every level (Max included) from positions
 // reached in random games, GAMES (3) a rule set and number of stones; a
 // negative GAMES runs that part alone.
+//
+// --max-slowest times Max's search (on this machine) from every position
+// reached in play and prints the COUNT slowest with the command that counts
+// each one's instructions on the Wiz build: Max's plays are capped, so what
+// makes one slower than another is what a play costs there.
+//
+// --endgame-check searches POSITIONS positions reached in random Awari and
+// Oware games within the endgame tables' reach as Max does and counts those
+// where its column is not one the table rates best.
+//
+// --tables DIR reads the endgame tables from DIR first.
 //
 // --one runs one counted search from benchmark position POSITION (0..21, in
 // the order below; 22..43 for the exact model under the traditional rule
@@ -28,10 +41,12 @@
 #include "ai/ai.h"
 #include "core/core.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -404,6 +419,82 @@ int max_parts(int depth)
     return 0;
 }
 
+// Max from every position reached in play, timed here; the count slowest.
+int max_slowest(int count, int games)
+{
+    static PlayPosition found[20000];
+    const int n = collect_play_positions(games, found, 20000);
+    struct Timed {
+        double seconds;
+        int at;
+    };
+    static Timed timed[20000];
+    for (int i = 0; i < n; i++) {
+        load_play_position(found[i]);
+        const auto start = std::chrono::steady_clock::now();
+        setup_exact_board();
+        max_best_move(MAX_PLAYS);
+        timed[i] = Timed{seconds_since(start), i};
+    }
+    std::sort(timed, timed + n, [](const Timed& a, const Timed& b) { return a.seconds > b.seconds; });
+    printf("The %d slowest Max searches of %d positions reached in play (tables for Awari %d, Oware %d stones):\n\n",
+           count, n, endgame_reach(RULES_AWARI), endgame_reach(RULES_OWARE));
+    printf("| rules | stones | moves in | stones left | here | count it on the Wiz build |\n|---|--:|--:|--:|--:|---|\n");
+    for (int k = 0; k < count && k < n; k++) {
+        const PlayPosition& p = found[timed[k].at];
+        int left = 0;
+        for (int pit : p.pits)
+            left += pit;
+        printf("| %s | %d | %d | %d | %.1f ms | `tools/bench/wiz-search %d %d %d", game_rules_name(p.rules), p.stones,
+               p.moves, left, 1000 * timed[k].seconds, p.rules, LEVEL_MAX, p.to_move);
+        for (int pit : p.pits)
+            printf(" %d", pit);
+        printf("` |\n");
+    }
+    return 0;
+}
+
+// Max within the tables' reach: its column against the table's rating, from
+// positions reached in random Awari and Oware games of 3 to 8 stones a pit.
+int endgame_check(int wanted)
+{
+    if (endgame_reach(RULES_AWARI) < 0 || endgame_reach(RULES_OWARE) < 0) {
+        fprintf(stderr, "--endgame-check needs both tables (--tables DIR)\n");
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int checked = 0, not_best = 0, at_once = 0;
+    unsigned seed = 1;
+    while (checked < wanted) {
+        const int rules = seed % 2 ? RULES_AWARI : RULES_OWARE;
+        game = GameContext{};
+        game.game_rules = rules;
+        game.init_stones = 3 + static_cast<int>(seed / 2 % 6);
+        new_game();
+        srand(seed++);
+        for (int moves = 0; moves < 400 && !no_legal_move() && checked < wanted; moves++) {
+            const Board b = board_of_game();
+            if (endgame_share(b) >= 0) {
+                setup_exact_board();
+                const int* move = max_best_move(MAX_PLAYS);
+                checked++;
+                at_once += max_report.depth == 0;
+                if (!move || endgame_move_share(b, *move) != endgame_best_share(b))
+                    not_best++;
+            }
+            do
+                game.cursor[game.to_move] = rand() % COLUMNS;
+            while (!play_cursor_move());
+        }
+    }
+    printf("%d positions within the endgame tables (Awari %d, Oware %d stones), reached in random games: "
+           "Max's column rated best by the table in %d, not in %d; %d played at once as the only such move; "
+           "%.0f s.\n",
+           checked, endgame_reach(RULES_AWARI), endgame_reach(RULES_OWARE), checked - not_best, not_best, at_once,
+           seconds_since(start));
+    return not_best == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -412,9 +503,16 @@ int main(int argc, char** argv)
         return run_one(argv[2], atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     int max_level = LEVEL_FIRST_MODEL_MAX;
     long long budget = 400000000;
-    int play_games = 3;
+    int play_games = 3, slowest_count = 0, check = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
-        if (!strcmp(argv[i], "--max-level"))
+        if (!strcmp(argv[i], "--tables")) {
+            if (chdir(argv[i + 1]) != 0 || load_endgame_tables() != 2)
+                return 1;
+        } else if (!strcmp(argv[i], "--max-slowest")) {
+            slowest_count = atoi(argv[i + 1]);
+        } else if (!strcmp(argv[i], "--endgame-check")) {
+            check = atoi(argv[i + 1]);
+        } else if (!strcmp(argv[i], "--max-level"))
             max_level = atoi(argv[i + 1]);
         else if (!strcmp(argv[i], "--budget"))
             budget = atoll(argv[i + 1]);
@@ -423,6 +521,10 @@ int main(int argc, char** argv)
     }
     if (argc == 3 && !strcmp(argv[1], "--max-parts"))
         return max_parts(atoi(argv[2]));
+    if (slowest_count > 0)
+        return max_slowest(slowest_count, play_games);
+    if (check > 0)
+        return endgame_check(check);
     if (play_games < 0) {   // the positions reached in play alone
         slowest_in_play(-play_games);
         return 0;

@@ -9,7 +9,8 @@
 // RULES 0..3 (Awari, Mancala, Oware, Kalah), LEVEL 1..13 (13 is Max),
 // TO_MOVE 0 South or 1 North, the twelve pits, REPEAT (1) searches. The
 // stores hold the rest of 48 stones, or none when there are more (the
-// search reads only their difference).
+// search reads only their difference). The endgame tables are read from the
+// working folder first, as the game reads them at start-up.
 #include "ai/ai.h"
 #include "core/core.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const int repeat = argc > 16 ? atoi(argv[16]) : 1;
+    load_endgame_tables();
     game = GameContext{};
     game.game_rules = atoi(argv[1]);
     game.level = atoi(argv[2]);
