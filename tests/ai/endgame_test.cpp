@@ -186,10 +186,10 @@ TEST_F(Tables, OnlyAWholeFileIsRead)
 // and with them (which value the positions after a capture from them).
 TEST_F(Tables, AgreeWithTheExactSearchWhereEveryLineEnds)
 {
-    constexpr int32_t BUDGET = 300000;
+    constexpr int32_t BUDGET = 30000;
     std::mt19937 random(12);
     int compared = 0, searched_with = 0;
-    for (int trial = 0; trial < 600; trial++) {
+    for (int trial = 0; trial < 1500; trial++) {
         const Board b = random_board(random, RULES_AWARI, 2 + trial % 7);
         SCOPED_TRACE(trial);
         put_in_game(b);
@@ -211,8 +211,8 @@ TEST_F(Tables, AgreeWithTheExactSearchWhereEveryLineEnds)
         EXPECT_EQ(max_report.value, margin);
         searched_with++;
     }
-    EXPECT_GE(compared, 10);
-    EXPECT_GE(searched_with, 4);
+    EXPECT_GE(compared, 20);
+    EXPECT_GE(searched_with, 8);
 }
 
 // The tables against a solver of their own here, for positions of up to seven
