@@ -1,8 +1,9 @@
 // The page's side of the game, run inside mancala.js before the program: the
 // canvas that shows each presented frame, the keyboard, the touch bar and the
 // pointer handed to SDL, the files (the run folder packed in /run, the
-// player's settings and screenshots kept in the browser's storage), one tab
-// at a time playing, the page kept for offline visits, and the end.
+// endgame tables fetched after the first frame, the player's settings and
+// screenshots kept in the browser's storage), one tab at a time playing, the
+// page kept for offline visits, and the end.
 'use strict';
 
 const GAME_WIDTH = 320;
@@ -34,7 +35,10 @@ for (const folded of document.querySelectorAll('.keys details'))
 fitCanvas();
 
 // A presented frame: 5-6-5 pixels, each channel widened to 8 bits by
-// repeating its top bits (so that white stays 255).
+// repeating its top bits (so that white stays 255). What the first picture
+// must not wait for starts in a turn of the browser's own after it is on
+// the canvas (afterFirstFrame, below).
+let frameShown = false;
 Module.showFrame = function (pixels) {
     for (let i = 0; i < pixels.length; ++i) {
         const p = pixels[i];
@@ -42,6 +46,10 @@ Module.showFrame = function (pixels) {
         framePixels[i] = 0xFF000000 | ((b << 3 | b >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (r << 3 | r >> 2);
     }
     context.putImageData(frame, 0, 0);
+    if (!frameShown) {
+        frameShown = true;
+        setTimeout(afterFirstFrame, 0);
+    }
 };
 
 // ---- The first gesture -------------------------------------------------------
@@ -605,15 +613,55 @@ Module.preRun.push(function () {
     });
 });
 
+// ---- The endgame tables -----------------------------------------------------------
+// The computer's endgame tables are not packed with the run folder: the
+// first picture would wait for them. Once it is shown the page fetches them
+// from its own folder (from the service worker's copy, after one visit),
+// writes each into /run, and tells the game, which reads them at its next
+// pass; a table that could not be fetched is not written, and the game says
+// so on the console as for any missing one. Module.tablesHandedOver is null
+// until then, and then lists the tables written.
+const ENDGAME_TABLES = ['endgame-awari.tbl', 'endgame-oware.tbl'];
+Module.tablesHandedOver = null;
+
+function fetchTable(name) {
+    return fetch(name).then(function (response) {
+        if (!response.ok)
+            throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+    }).then(function (bytes) {
+        FS.writeFile(RUN_DIR + '/' + name, new Uint8Array(bytes));
+        return name;
+    }).catch(function () {
+        return null;   // the game says it plays without it
+    });
+}
+
+function handOverTables() {
+    return Promise.all(ENDGAME_TABLES.map(fetchTable)).then(function (names) {
+        if (!running)
+            return;
+        Module.tablesHandedOver = names.filter(Boolean);
+        Module._web_data_arrived();
+    });
+}
+
 // ---- Offline ----------------------------------------------------------------------
 // After one visit the service worker (sw.js, made by the build) serves the
-// page's files from the browser's cache, with the network or without.
-if ('serviceWorker' in navigator) {
-    window.addEventListener('load', function () {
-        navigator.serviceWorker.register('sw.js').catch(function (error) {
-            console.warn('the page cannot be kept for offline visits:', String(error));
-        });
+// page's files from the browser's cache, with the network or without. It
+// fetches them all once more as it keeps them, so it comes after the
+// tables: neither the first picture nor the tables wait for its copy.
+function keepForOffline() {
+    if (!('serviceWorker' in navigator))
+        return;
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+        console.warn('the page cannot be kept for offline visits:', String(error));
     });
+}
+
+// Once the first picture is shown: the tables, then the offline copy.
+function afterFirstFrame() {
+    handOverTables().then(keepForOffline);
 }
 
 // ---- Start and end -----------------------------------------------------------

@@ -147,7 +147,7 @@ void platform_file_removed(const char* path)
     page_file_removed(path);
 }
 
-// The page's touch bar shows the aids' buttons; it hears only of a change.
+// Once for each time the page has said so.
 int platform_data_arrived()
 {
     const bool arrived = data_arrived;
@@ -155,6 +155,7 @@ int platform_data_arrived()
     return arrived;
 }
 
+// The page's touch bar shows the aids' buttons; it hears only of a change.
 void platform_aid_buttons(int aids, int redo)
 {
     static int shown_aids = -1, shown_redo = -1;

@@ -1,6 +1,6 @@
 # What the package checks share, for them to source: the count of checks
-# passed and failed, their temporary folder, and what the desktop install
-# puts under its prefix.
+# passed and failed, their temporary folder, what the desktop install puts
+# under its prefix, and the endgame tables every package carries.
 
 # check NAME COMMAND...: runs the command; one line for each that fails.
 passed=0
@@ -43,6 +43,16 @@ installed_files() {
             share/metainfo/invalid.mancala.Mancala.metainfo.xml
         (cd "$1" && find . -type f | sed 's|^\./|share/mancala/|')
     } | LC_ALL=C sort
+}
+
+# tables_shipped FOLDER: both endgame tables lie in the folder, byte for byte
+# as assets/ has them (the generator's committed output).
+assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+tables_shipped() {
+    for table in endgame-awari.tbl endgame-oware.tbl; do
+        [ -s "$assets/$table" ] && cmp -s "$assets/$table" "$1/$table" ||
+            { echo "  missing or changed: $1/$table" >&2; return 1; }
+    done
 }
 
 # Every file under a folder, relative to it, sorted.

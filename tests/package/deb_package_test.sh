@@ -46,6 +46,7 @@ files_are_the_install() {
     files_under "$work/root" | diff "$work/expected" - >&2
 }
 check "its files are the install's, under /usr" files_are_the_install
+check "/usr/share/mancala holds both endgame tables, as assets/ has them" tables_shipped "$work/root/usr/share/mancala"
 only_under_usr() {
     dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v -e '^\./$' -e '^\./usr/' >&2 && return 1
     return 0

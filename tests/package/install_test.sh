@@ -44,6 +44,7 @@ data_is_the_staged_data() {
     done
 }
 check "share/mancala holds the data files as the build stages them" data_is_the_staged_data
+check "share/mancala holds both endgame tables, as assets/ has them" tables_shipped "$prefix/share/mancala"
 check "the program is executable" test -x "$prefix/lib/mancala/mancala"
 # The build leaves one program, where it runs: started anywhere else it would
 # find none of its files.

@@ -74,6 +74,7 @@ data_files_are_shipped() {
     done
 }
 check "every data file the build stages is shipped unchanged" data_files_are_shipped
+check "both endgame tables are shipped, as assets/ has them" tables_shipped "$game"
 help_gives_the_version() {
     sed -n 3p "$game/help.txt" | grep -Eq '^ +version [0-9]+\.[0-9]+\.[0-9]+$'
 }

@@ -4,9 +4,11 @@
 // size in both orientations; the canvas held against the desktop build's
 // frames at 5-6-5; the settings and screenshots kept in the browser's
 // storage across a reload, past odd entries there and from two tabs; a
-// screenshot downloaded; the page started offline after one visit; Exit;
-// what the page costs while it waits, and a hidden page playing on. Every
-// wait is on what the page shows. Views of the page go to VIEWS_DIR.
+// screenshot downloaded; the endgame tables kept out of the packed data,
+// fetched after the first frame and read by the game; the page started
+// offline after one visit; Exit; what the page costs while it waits, and a
+// hidden page playing on. Every wait is on what the page shows or asks for.
+// Views of the page go to VIEWS_DIR.
 //
 // usage: node page_test.js PAGE_DIR REFERENCE_TOOL DATA_DIR MODULES_DIR VIEWS_DIR
 'use strict';
@@ -54,23 +56,23 @@ for (const line of fs.readFileSync(path.join(framesDir, 'index.txt'), 'utf8').sp
 
 // ---- The server: the folder, on the loopback address only ------------------------
 // While `offline` is set every request is cut off, as without a network;
-// `served` is the folder served (another build's, for a while).
+// `served` is the folder served (another build's, for a while). While
+// `holdingTables` is set the endgame tables' requests wait in `heldTables`
+// until released; the file named by `refused` is answered 404.
 const TYPES = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
+const TABLES = ['endgame-awari.tbl', 'endgame-oware.tbl'];
 let offline = false;
 let served = pageDir;
 let requestsWhileOffline = [];
-const server = http.createServer(function (request, response) {
-    if (offline) {
-        requestsWhileOffline.push(request.url);
-        request.socket.destroy();
-        return;
-    }
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+let holdingTables = false;
+let heldTables = [];   // {name, answer}
+let refused = null;
+function answer(name, response) {
     const file = path.join(served, path.normalize(name === '/' ? '/index.html' : name));
     fs.readFile(file, function (error, data) {
-        if (error || !file.startsWith(served)) {
+        if (error || !file.startsWith(served) || name === '/' + refused) {
             response.writeHead(404);
             response.end();
             return;
@@ -78,7 +80,25 @@ const server = http.createServer(function (request, response) {
         response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
         response.end(data);
     });
+}
+const server = http.createServer(function (request, response) {
+    if (offline) {
+        requestsWhileOffline.push(request.url);
+        request.socket.destroy();
+        return;
+    }
+    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (holdingTables && TABLES.includes(name.slice(1))) {
+        heldTables.push({name: name.slice(1), answer: function () { answer(name, response); }});
+        return;
+    }
+    answer(name, response);
 });
+function releaseTables() {
+    holdingTables = false;
+    for (const table of heldTables.splice(0))
+        table.answer();
+}
 
 // ---- What the test installs in every page before the page's own script -----------
 // Every frame handed to the canvas, cut to 5-6-5, with the time it came; the
@@ -114,6 +134,14 @@ function installProbe() {
         return compare(pixels, refs[name].pixels, refs[name].blended);
     }
     const frames = [];
+    // Every fetch the page makes, with the number of frames shown by then.
+    const fetches = [];
+    const fetch = window.fetch;
+    window.fetch = function (resource) {
+        const url = new URL(resource instanceof Request ? resource.url : String(resource), location.href);
+        fetches.push({path: url.pathname, frames: frames.length});
+        return fetch.apply(this, arguments);
+    };
     window.touchesSeen = 0;   // pointer events of a finger, to know the browser sends them
     window.addEventListener('pointerdown', function (event) {
         if (event.pointerType === 'touch')
@@ -144,6 +172,7 @@ function installProbe() {
     };
     window.probe = {
         frames: frames,
+        fetches: fetches,
         // The references, handed over once the page has started, so that
         // decoding them does not delay its start.
         setReferences: function (referenceData) {
@@ -1219,8 +1248,118 @@ async function twoTabs(session, url) {
     await context.close();
 }
 
+// ---- The endgame tables -------------------------------------------------------------
+// The packed data holds the data folder's files but the endgame tables
+// (file_packager packs them end to end), which lie beside the page as the
+// data folder has them.
+function tablesBesideThePage() {
+    browserName = 'the page\'s files';
+    let bytes = 0;
+    (function add(dir) {
+        for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
+            if (entry.isDirectory())
+                add(path.join(dir, entry.name));
+            else if (!TABLES.includes(entry.name))
+                bytes += fs.statSync(path.join(dir, entry.name)).size;
+        }
+    })(dataDir);
+    const packed = fs.statSync(path.join(pageDir, 'mancala.data')).size;
+    check(packed === bytes, 'mancala.data is the data folder without the endgame tables (' + packed + ' bytes, ' +
+        bytes + ' without them)');
+    check(TABLES.every(function (name) {
+        return fs.readFileSync(path.join(pageDir, name)).equals(fs.readFileSync(path.join(dataDir, name)));
+    }), 'the endgame tables lie beside the page as the data folder has them');
+}
+
+// Until condition() holds, of what the server was asked.
+async function until(condition) {
+    for (const end = Date.now() + WAIT_MS; Date.now() < end; await sleep(20))
+        if (condition())
+            return true;
+    return condition();
+}
+// The tables the page handed to the game (Module.tablesHandedOver), once it has.
+function tablesHandedOver(page) {
+    return page.waitForFunction(function () { return window.Module && Module.tablesHandedOver; },
+        {polling: 20, timeout: WAIT_MS}).then(function (h) { return h.jsonValue(); }, function () { return null; });
+}
+// The game's lines of a table it plays without.
+function notUsed(page) {
+    return page.warnings.filter(function (w) { return w.includes('.tbl not used'); });
+}
+// Escape from the menu: the board, shown after the game loop's pass that
+// reads the tables handed over.
+async function toTheBoard(page, what) {
+    await press(page, 'Escape');
+    await waitForScreen(page, 'board', what + ': the board');
+    await gameWaits(page, what + ': the board');
+}
+
+// With the tables' answers held, the splash shows, and the page has asked
+// for both only after its first frame, with neither in /run yet; released,
+// the page hands both to the game, which reads them without a "not used"
+// line. With no Oware table on the server the page hands over the Awari
+// table alone, and the game says once that it plays without the other.
+async function endgameTables(session, url) {
+    let context = await session.browser.createBrowserContext();
+    holdingTables = true;
+    heldTables = [];
+    try {
+        const page = await openPage(context, url);
+        await waitForScreen(page, 'splash', 'the tables held');
+        check(await until(function () { return heldTables.length === TABLES.length; }),
+            'the tables held: the page asks for both (' + heldTables.map(function (t) { return t.name; }).join() + ')');
+        const asked = await page.evaluate(function (names) {
+            return {
+                fetches: window.probe.fetches.filter(function (f) { return names.includes(f.path.slice(1)); }),
+                inRun: names.filter(function (n) { return FS.analyzePath('/run/' + n).exists; }),
+                handedOver: Module.tablesHandedOver,
+            };
+        }, TABLES);
+        check(asked.fetches.length === TABLES.length && asked.fetches.every(function (f) { return f.frames > 0; }) &&
+            asked.inRun.length === 0 && asked.handedOver === null,
+            'the tables held: fetched only after the first frame, neither in /run nor handed over yet (' +
+            JSON.stringify(asked) + ')');
+        releaseTables();
+        const handed = await tablesHandedOver(page);
+        check(JSON.stringify(handed) === JSON.stringify(TABLES),
+            'the tables released: both handed to the game (' + JSON.stringify(handed) + ')');
+        await splashThenMenu(page, 'menu', 'the tables released');
+        await toTheBoard(page, 'the tables released');
+        await noProblems(page, 'the endgame tables');
+        check(notUsed(page).length === 0, 'the tables released: the game reads both, no "not used" line (' +
+            notUsed(page).join(' | ') + ')');
+    } finally {
+        releaseTables();
+    }
+    await context.close();
+
+    context = await session.browser.createBrowserContext();
+    refused = 'endgame-oware.tbl';
+    try {
+        const page = await openPage(context, url);
+        const handed = await tablesHandedOver(page);
+        check(JSON.stringify(handed) === JSON.stringify(['endgame-awari.tbl']),
+            'no Oware table on the server: the Awari table alone handed over (' + JSON.stringify(handed) + ')');
+        await splashThenMenu(page, 'menu', 'no Oware table on the server');
+        await toTheBoard(page, 'no Oware table on the server');
+        await until(function () { return notUsed(page).length > 0; });
+        const said = notUsed(page);
+        check(said.length === 1 && said[0].includes('endgame-oware.tbl not used (missing)'),
+            'no Oware table on the server: the game says so once, and plays (' + said.join(' | ') + ')');
+        const others = page.problems.filter(function (p) {
+            return !p.includes(refused) && !p.includes('Failed to load resource');
+        });
+        check(others.length === 0, 'no Oware table on the server: no other problem (' + others.join(' | ') + ')');
+    } finally {
+        refused = null;
+    }
+    await context.close();
+}
+
 // ---- Offline ------------------------------------------------------------------------
-// After one visit, with every request cut off, the page starts and plays.
+// After one visit, with every request cut off, the page starts and plays,
+// the endgame tables read from the kept copy.
 async function startsOffline(session, url) {
     const context = await session.browser.createBrowserContext();
     const first = await openPage(context, url);
@@ -1237,6 +1376,12 @@ async function startsOffline(session, url) {
     try {
         const page = await openPage(context, url + '?touch=1');
         await splashThenMenu(page, 'menu', 'offline');
+        const handed = await tablesHandedOver(page);
+        check(JSON.stringify(handed) === JSON.stringify(TABLES),
+            'offline: both endgame tables handed to the game (' + JSON.stringify(handed) + ')');
+        await toTheBoard(page, 'offline');
+        check(notUsed(page).length === 0, 'offline: the game reads both tables, no "not used" line (' +
+            notUsed(page).join(' | ') + ')');
         // (The browser may ask for sw.js, to look for a new build.)
         const missed = requestsWhileOffline.filter(function (u) { return !u.startsWith('/sw.js'); });
         check(missed.length === 0, 'offline: every file came from the kept copy' +
@@ -1350,6 +1495,7 @@ async function runBrowser(engine, url) {
         await startsPastOddEntries(session, url);
         await sounds(session, url);
         await twoTabs(session, url);
+        await endgameTables(session, url);
         await startsOffline(session, url);
     } catch (error) {
         check(false, 'the test ran to its end (' + error.stack + ')');
@@ -1363,6 +1509,7 @@ async function main() {
     await new Promise(function (resolve) { server.listen(0, '127.0.0.1', resolve); });
     const url = 'http://127.0.0.1:' + server.address().port + '/';
     const only = process.env.MANCALA_WEB_BROWSERS ? process.env.MANCALA_WEB_BROWSERS.split(',') : null;
+    tablesBesideThePage();
     try {
         for (const engine of BROWSERS)
             if (!only || only.includes(engine.name))
