@@ -1,6 +1,6 @@
 // Pictures and the game screen, with small pictures that the tests paint: each
 // stone and arrow picture is one solid colour, so that what lies where can be
-// read straight off the screen.
+// read straight off the screen. And the pit a tap on the board lands on.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -738,6 +738,44 @@ TEST_F(Pictures, WithTheAidsOnAFinishedGameShowsItsPitsEmpty)
     EXPECT_TRUE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_PLAYING, 1));
     EXPECT_FALSE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_OVER, 0));
     game.game_over = GAME_PLAYING;
+}
+
+// The pit under a tap, and the tap as the game loop plays it: the pit
+// selected for the side to move when it lies in that side's row.
+TEST(BoardPitHit, FindsThePitUnderATapAndOnlyTheMoversRowSelects)
+{
+    struct Case {
+        int to_move;
+        uint16_t x, y;
+        int pit, selected, column;
+    } cases[] = {
+        {SOUTH, 10, 106, 0, 1, 0},    {SOUTH, 309, 106, 5, 1, 5},  {SOUTH, 310, 106, -1, 0, -1},
+        {SOUTH, 9, 130, -1, 0, -1},   {SOUTH, 59, 155, 0, 1, 0},   {SOUTH, 60, 155, 1, 1, 1},
+        {SOUTH, 100, 156, -1, 0, -1}, {SOUTH, 100, 105, 10, 0, -1}, {NORTH, 100, 105, 10, 1, 1},
+        {NORTH, 10, 56, 11, 1, 0},    {NORTH, 10, 55, -1, 0, -1},  {NORTH, 309, 106, 5, 0, -1},
+        {NORTH, 0, 0, -1, 0, -1},     {SOUTH, 65535, 65535, -1, 0, -1},
+    };
+    const GameContext kept = game;
+    const int kept_redraw = redraw_needed;
+    for (const Case& c : cases) {
+        EXPECT_EQ(board_pit_hit(c.x, c.y), c.pit) << "tap at " << c.x << "," << c.y;
+        game.to_move = c.to_move;
+        game.cursor[SOUTH] = 3;
+        game.cursor[NORTH] = 4;
+        redraw_needed = 0;
+        EXPECT_EQ(select_pit(board_pit_hit(c.x, c.y)), c.selected) << "tap at " << c.x << "," << c.y;
+        if (c.selected) {
+            EXPECT_EQ(game.cursor[c.to_move], c.column);
+            EXPECT_EQ(game.cursor[c.to_move ^ 1], c.to_move == SOUTH ? 4 : 3);
+            EXPECT_EQ(redraw_needed, 1);
+        } else {
+            EXPECT_EQ(game.cursor[SOUTH], 3);
+            EXPECT_EQ(game.cursor[NORTH], 4);
+            EXPECT_EQ(redraw_needed, 0);
+        }
+    }
+    game = kept;
+    redraw_needed = kept_redraw;
 }
 
 }  // namespace
