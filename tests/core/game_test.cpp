@@ -190,15 +190,11 @@ TEST(SelectPit, MovesTheMoversCursorToAPitOfItsRowOnly)
         game.cursor[NORTH] = 4;
         redraw_needed = 0;
         EXPECT_EQ(select_pit(c.pit), c.expected) << "side " << c.to_move << " pit " << c.pit;
-        if (c.expected) {
-            EXPECT_EQ(game.cursor[c.to_move], c.column);
-            EXPECT_EQ(game.cursor[c.to_move ^ 1], c.to_move == SOUTH ? 4 : 3);
-            EXPECT_EQ(redraw_needed, 1);
-        } else {
-            EXPECT_EQ(game.cursor[SOUTH], 3);
-            EXPECT_EQ(game.cursor[NORTH], 4);
-            EXPECT_EQ(redraw_needed, 0);
-        }
+        // The mover's cursor on the pit's column, the other's where it was;
+        // a pit refused changes nothing.
+        EXPECT_EQ(game.cursor[SOUTH], c.expected && c.to_move == SOUTH ? c.column : 3);
+        EXPECT_EQ(game.cursor[NORTH], c.expected && c.to_move == NORTH ? c.column : 4);
+        EXPECT_EQ(redraw_needed, c.expected);
     }
 }
 

@@ -740,42 +740,19 @@ TEST_F(Pictures, WithTheAidsOnAFinishedGameShowsItsPitsEmpty)
     game.game_over = GAME_PLAYING;
 }
 
-// The pit under a tap, and the tap as the game loop plays it: the pit
-// selected for the side to move when it lies in that side's row.
-TEST(BoardPitHit, FindsThePitUnderATapAndOnlyTheMoversRowSelects)
+// The pit under a tap: either row, its edges, and off the board on every
+// side. (Whether the side to move may select it is core's, tested there.)
+TEST(BoardPitHit, FindsThePitUnderATap)
 {
     struct Case {
-        int to_move;
-        uint16_t x, y;
-        int pit, selected, column;
+        int x, y, pit;
     } cases[] = {
-        {SOUTH, 10, 106, 0, 1, 0},    {SOUTH, 309, 106, 5, 1, 5},  {SOUTH, 310, 106, -1, 0, -1},
-        {SOUTH, 9, 130, -1, 0, -1},   {SOUTH, 59, 155, 0, 1, 0},   {SOUTH, 60, 155, 1, 1, 1},
-        {SOUTH, 100, 156, -1, 0, -1}, {SOUTH, 100, 105, 10, 0, -1}, {NORTH, 100, 105, 10, 1, 1},
-        {NORTH, 10, 56, 11, 1, 0},    {NORTH, 10, 55, -1, 0, -1},  {NORTH, 309, 106, 5, 0, -1},
-        {NORTH, 0, 0, -1, 0, -1},     {SOUTH, 65535, 65535, -1, 0, -1},
+        {10, 106, 0},  {309, 106, 5},  {59, 155, 0},  {60, 155, 1},  {100, 105, 10},
+        {10, 56, 11},  {309, 56, 6},   {310, 106, -1}, {9, 130, -1}, {100, 156, -1},
+        {10, 55, -1},  {0, 0, -1},     {65535, 65535, -1},
     };
-    const GameContext kept = game;
-    const int kept_redraw = redraw_needed;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
         EXPECT_EQ(board_pit_hit(c.x, c.y), c.pit) << "tap at " << c.x << "," << c.y;
-        game.to_move = c.to_move;
-        game.cursor[SOUTH] = 3;
-        game.cursor[NORTH] = 4;
-        redraw_needed = 0;
-        EXPECT_EQ(select_pit(board_pit_hit(c.x, c.y)), c.selected) << "tap at " << c.x << "," << c.y;
-        if (c.selected) {
-            EXPECT_EQ(game.cursor[c.to_move], c.column);
-            EXPECT_EQ(game.cursor[c.to_move ^ 1], c.to_move == SOUTH ? 4 : 3);
-            EXPECT_EQ(redraw_needed, 1);
-        } else {
-            EXPECT_EQ(game.cursor[SOUTH], 3);
-            EXPECT_EQ(game.cursor[NORTH], 4);
-            EXPECT_EQ(redraw_needed, 0);
-        }
-    }
-    game = kept;
-    redraw_needed = kept_redraw;
 }
 
 }  // namespace
