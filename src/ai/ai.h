@@ -32,11 +32,6 @@ constexpr int SEARCH_FRAMES = 41;        // frames 0..40: depths 1..40
 constexpr int SEARCH_DEPTH_MAX = SEARCH_FRAMES - 1;
 constexpr int SEARCH_STONES_MAX = 127;   // the most stones an 8-bit count holds
 
-extern SearchFrame search_frames[SEARCH_FRAMES];
-extern int search_top;                          // the current frame; 0 is the root
-extern int move_slots[SEARCH_FRAMES][6];        // pit indexes of the mover's row
-extern int* move_lists[SEARCH_FRAMES][6];       // move_lists[l][k] is &move_slots[l][k]
-
 // 1 when the game's twelve pits fit the model: none negative and at most
 // SEARCH_STONES_MAX stones in all.
 int search_board_fits();
@@ -76,7 +71,6 @@ struct alignas(4) ExactFrame {
     int8_t over;         // 1 once the game has ended in this frame
     int8_t quiet_from;   // the frame after the line's last capture; 0 for none
 };
-extern ExactFrame exact_frames[SEARCH_FRAMES];
 
 // Frame 0 from the game (its position, rule set and repetition record).
 void setup_exact_board();
@@ -129,20 +123,15 @@ int alphabeta(int side, int* move, int depth, int alpha, int beta);
 // pruned one, the tests hold it against the full-width one.
 int* search_best_move(const SearchCallbacks* callbacks, int side, int depth);
 int* full_width_best_move(const SearchCallbacks* callbacks, int side, int depth);
-// The root as search_best_move, but ties keep the first best move and rand()
-// is never drawn (the hint's search before it played Max's column; only the
-// tests call it now).
-int* search_first_best_move(const SearchCallbacks* callbacks, int side, int depth);
 // The model's operations under the rule set (RULES_AWARI or RULES_MANCALA).
 SearchCallbacks search_model_operations(int rules);
 // The exact model's operations.
 SearchCallbacks exact_model_operations();
-// The same pruned searches over each model's operations called directly:
-// the same moves and the same draws as search_best_move and
-// search_first_best_move given those operations, with fewer instructions.
+// The same pruned search over each model's operations called directly: the
+// same moves and the same draws as search_best_move given those operations,
+// with fewer instructions.
 int* search_model_best_move(int rules, int side, int depth);
 int* exact_best_move(int side, int depth);
-int* exact_first_best_move(int side, int depth);
 // The game's search: the model of the current rule set, pruned.
 int* run_search(int side, int depth);
 

@@ -1,8 +1,9 @@
 // What both models share (move ordering, the remembered replies, a quick
-// look at the rows): the ai folder's own header.
+// look at the rows): one of the ai folder's own headers.
 #pragma once
 #include "ai/ai.h"
 #include "core/core.h"
+#include "search_internals.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,6 +7,7 @@
 // operations called directly (tree.h).
 #include "ai/ai.h"
 
+#include "search_internals.h"
 #include "tree.h"
 
 namespace {

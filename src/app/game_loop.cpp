@@ -141,7 +141,7 @@ void game_loop_pass()
     // 9. A press forgets what the last one came to (a refused pit); a tap on
     // the mover's own row plays that pit.
     forget_move_note();
-    if ((event.touch & TOUCH_TAP) && touch_select_pit(event.touch_x, event.touch_y)) {
+    if ((event.touch & TOUCH_TAP) && select_pit(board_pit_hit(event.touch_x, event.touch_y))) {
         last_mask = BTN_X;
         request_move();
         mark_queued_input();

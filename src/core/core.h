@@ -37,12 +37,6 @@ constexpr int facing_pit(int p)
     return PIT_COUNT - 1 - p;
 }
 
-// Pit cells on screen: 50 x 50, column c at x = 10 + 50c, rows at y 56 and 106.
-constexpr int PIT_SIZE = 50;
-constexpr int BOARD_X = 10;
-constexpr int NORTH_ROW_Y = 56;
-constexpr int SOUTH_ROW_Y = 106;
-
 // ---- Settings ----------------------------------------------------------------
 constexpr int MODE_HUMAN_VS_CPU = 0;
 constexpr int MODE_HUMAN_VS_HUMAN = 1;
@@ -161,7 +155,10 @@ int is_cpu_turn();
 int column_to_pit(int column);
 void cursor_left();
 void cursor_right();
-int touch_select_pit(uint16_t x, uint16_t y);
+// Puts the side to move's cursor on pit p's column when p lies in that
+// side's row (a tap on the board asks for this); otherwise, -1 included,
+// nothing changes and the result is 0.
+int select_pit(int p);
 
 // ---- Legality and end of game ------------------------------------------------------
 // Why the side to move may not play a pit, by the legality test itself.

@@ -1,4 +1,4 @@
-// The game record, new game, whose turn it is, the cursors and the tap test.
+// The game record, new game, whose turn it is and the cursors.
 #include "core/core.h"
 
 GameContext game;
@@ -73,18 +73,12 @@ void cursor_right()
     redraw_needed = 1;
 }
 
-int touch_select_pit(uint16_t x, uint16_t y)
+int select_pit(int p)
 {
-    if (x < BOARD_X || x > BOARD_X + COLUMNS * PIT_SIZE - 1)
+    const int side = game.to_move;
+    if (!pit_in_row(side, p))
         return 0;
-    if (y < NORTH_ROW_Y || y > NORTH_ROW_Y + 2 * PIT_SIZE - 1)
-        return 0;
-    int column = (x - BOARD_X) / PIT_SIZE;
-    int row = (y - NORTH_ROW_Y) / PIT_SIZE;
-    if ((game.to_move == NORTH && row == 0) || (game.to_move == SOUTH && row == 1)) {
-        game.cursor[game.to_move] = column;
-        redraw_needed = 1;
-        return 1;
-    }
-    return 0;
+    game.cursor[side] = side == SOUTH ? p : facing_pit(p);
+    redraw_needed = 1;
+    return 1;
 }

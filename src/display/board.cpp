@@ -1,7 +1,8 @@
 // The game screen: the board picture, its outline, the twelve pits, both
 // cursor arrows and the four status lines; with the player aids on, the pit
 // counts, the last move, "Extra turn", the rule set, the result and the
-// reasons (a refused pit, a grand slam, the end) as well.
+// reasons (a refused pit, a grand slam, the end) as well. And the pit a tap
+// on the board lands on.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -163,6 +164,17 @@ void reason_text(char* text, size_t size)
     }
 }
 }  // namespace
+
+int board_pit_hit(int x, int y)
+{
+    if (x < BOARD_X || x > BOARD_X + COLUMNS * PIT_SIZE - 1)
+        return -1;
+    if (y < NORTH_ROW_Y || y > NORTH_ROW_Y + 2 * PIT_SIZE - 1)
+        return -1;
+    const int column = (x - BOARD_X) / PIT_SIZE;
+    const int row = (y - NORTH_ROW_Y) / PIT_SIZE;
+    return row == 0 ? facing_pit(column) : column;
+}
 
 void draw_board()
 {

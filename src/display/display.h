@@ -2,7 +2,8 @@
 // text, the pictures and the game screen built from them, screenshots.
 //
 // Results: flip gives the library's result (0 when the frame was presented),
-// which callers ignore; map_rgb and backdrop_colour_at give a pixel value.
+// which callers ignore; map_rgb and backdrop_colour_at give a pixel value;
+// board_pit_hit gives a pit, or -1 for none.
 // Nothing else reports: a backdrop that cannot be loaded shows black, a stone
 // or arrow picture that cannot be loaded ends the program with status 1, and
 // a screenshot that fails is dropped.
@@ -69,6 +70,17 @@ uint8_t utf8_to_latin1(uint8_t lead, uint8_t next);
 uint32_t backdrop_colour_at(int x, int y);
 void draw_glyph_on_backdrop(int x, int y, uint32_t colour, uint8_t code);
 void draw_text_on_backdrop(int x, int y, const char* text, uint32_t colour);
+
+// ---- The board on screen ---------------------------------------------------------------
+// Pit cells: PIT_SIZE x PIT_SIZE, screen column c at x = BOARD_X + PIT_SIZE c,
+// North's row at y = NORTH_ROW_Y above South's at SOUTH_ROW_Y. Column c shows
+// pit c in South's row and pit 11 - c in North's.
+constexpr int PIT_SIZE = 50;
+constexpr int BOARD_X = 10;
+constexpr int NORTH_ROW_Y = 56;
+constexpr int SOUTH_ROW_Y = 106;
+// The pit whose cell holds the screen point (x, y), or -1 off the pits.
+int board_pit_hit(int x, int y);
 
 // ---- Pictures, board view and status lines ------------------------------------------------
 constexpr int ARROW_DOWN = 0;

@@ -4,6 +4,7 @@
 // of the depths it searched, the same whatever ran before, with no rand().
 #include "ai/ai.h"
 #include "core/core.h"
+#include "search_internals.h"
 
 #include "support/board.h"
 

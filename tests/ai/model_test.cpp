@@ -2,6 +2,7 @@
 // generation, both sowings with their captures, and the end-of-game sweep.
 #include "ai/ai.h"
 #include "core/core.h"
+#include "search_internals.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // the random tie-break at the root and the binding of the rule set.
 #include "ai/ai.h"
 #include "core/core.h"
+#include "search_internals.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // search model cannot take.
 #include "ai/ai.h"
 #include "core/core.h"
+#include "search_internals.h"
 
 #include "support/board.h"
 #include "support/test_env.h"

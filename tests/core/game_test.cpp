@@ -1,4 +1,4 @@
-// The game record, new game, whose turn it is, the cursors and the tap test.
+// The game record, new game, whose turn it is and the cursors.
 #include "core/core.h"
 
 #include <gtest/gtest.h>
@@ -172,18 +172,16 @@ TEST(Cursor, WrapsBothWaysForTheSideToMoveEvenAfterTheGame)
     }
 }
 
-TEST(TouchSelectPit, MapsTheMoversRowAndIgnoresTheRest)
+TEST(SelectPit, MovesTheMoversCursorToAPitOfItsRowOnly)
 {
     struct Case {
-        int to_move;
-        uint16_t x, y;
+        int to_move, pit;
         int expected, column;
     } cases[] = {
-        {SOUTH, 10, 106, 1, 0},  {SOUTH, 309, 106, 1, 5}, {SOUTH, 310, 106, 0, -1},
-        {SOUTH, 9, 130, 0, -1},  {SOUTH, 59, 155, 1, 0},  {SOUTH, 60, 155, 1, 1},
-        {SOUTH, 100, 156, 0, -1}, {SOUTH, 100, 105, 0, -1}, {NORTH, 100, 105, 1, 1},
-        {NORTH, 10, 56, 1, 0},   {NORTH, 10, 55, 0, -1},  {NORTH, 309, 106, 0, -1},
-        {NORTH, 0, 0, 0, -1},    {SOUTH, 65535, 65535, 0, -1},
+        {SOUTH, 0, 1, 0},   {SOUTH, 1, 1, 1},  {SOUTH, 5, 1, 5},  {SOUTH, 6, 0, -1},
+        {SOUTH, 10, 0, -1}, {SOUTH, -1, 0, -1}, {SOUTH, 12, 0, -1},
+        {NORTH, 11, 1, 0},  {NORTH, 10, 1, 1}, {NORTH, 6, 1, 5},  {NORTH, 5, 0, -1},
+        {NORTH, 0, 0, -1},  {NORTH, -1, 0, -1}, {NORTH, 12, 0, -1},
     };
     for (const Case& c : cases) {
         fresh_game();
@@ -191,16 +189,12 @@ TEST(TouchSelectPit, MapsTheMoversRowAndIgnoresTheRest)
         game.cursor[SOUTH] = 3;
         game.cursor[NORTH] = 4;
         redraw_needed = 0;
-        EXPECT_EQ(touch_select_pit(c.x, c.y), c.expected) << "tap at " << c.x << "," << c.y;
-        if (c.expected) {
-            EXPECT_EQ(game.cursor[c.to_move], c.column);
-            EXPECT_EQ(game.cursor[c.to_move ^ 1], c.to_move == SOUTH ? 4 : 3);
-            EXPECT_EQ(redraw_needed, 1);
-        } else {
-            EXPECT_EQ(game.cursor[SOUTH], 3);
-            EXPECT_EQ(game.cursor[NORTH], 4);
-            EXPECT_EQ(redraw_needed, 0);
-        }
+        EXPECT_EQ(select_pit(c.pit), c.expected) << "side " << c.to_move << " pit " << c.pit;
+        // The mover's cursor on the pit's column, the other's where it was;
+        // a pit refused changes nothing.
+        EXPECT_EQ(game.cursor[SOUTH], c.expected && c.to_move == SOUTH ? c.column : 3);
+        EXPECT_EQ(game.cursor[NORTH], c.expected && c.to_move == NORTH ? c.column : 4);
+        EXPECT_EQ(redraw_needed, c.expected);
     }
 }
 

@@ -1,6 +1,6 @@
 // Pictures and the game screen, with small pictures that the tests paint: each
 // stone and arrow picture is one solid colour, so that what lies where can be
-// read straight off the screen.
+// read straight off the screen. And the pit a tap on the board lands on.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -738,6 +738,21 @@ TEST_F(Pictures, WithTheAidsOnAFinishedGameShowsItsPitsEmpty)
     EXPECT_TRUE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_PLAYING, 1));
     EXPECT_FALSE(board_with(0, GAME_OVER, 1) == board_with(0, GAME_OVER, 0));
     game.game_over = GAME_PLAYING;
+}
+
+// The pit under a tap: either row, its edges, and off the board on every
+// side. (Whether the side to move may select it is core's, tested there.)
+TEST(BoardPitHit, FindsThePitUnderATap)
+{
+    struct Case {
+        int x, y, pit;
+    } cases[] = {
+        {10, 106, 0},  {309, 106, 5},  {59, 155, 0},  {60, 155, 1},  {100, 105, 10},
+        {10, 56, 11},  {309, 56, 6},   {310, 106, -1}, {9, 130, -1}, {100, 156, -1},
+        {10, 55, -1},  {0, 0, -1},     {65535, 65535, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(board_pit_hit(c.x, c.y), c.pit) << "tap at " << c.x << "," << c.y;
 }
 
 }  // namespace

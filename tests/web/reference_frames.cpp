@@ -145,7 +145,7 @@ int main(int argc, char** argv)
     // redraws it while the computer thinks.
     set_animation_step(write_step);
     step_prefix = "tap-step-";
-    if (!touch_select_pit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25))
+    if (!select_pit(board_pit_hit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25)))
         return 1;
     request_move();
     draw_game();
@@ -175,7 +175,7 @@ int main(int argc, char** argv)
     player_aids = 1;
     draw_game();
     write_frame("aids-board", true);
-    if (!touch_select_pit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25))
+    if (!select_pit(board_pit_hit(BOARD_X + 3 * PIT_SIZE + 25, SOUTH_ROW_Y + 25)))
         return 1;
     request_move();
     draw_game();
