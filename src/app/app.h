@@ -4,7 +4,7 @@
 // Results: 1 or 0 for yes or no (init_video: the video is up; menu_item_hit:
 // the touch is in the item's box); open_menu and show_help give 1 when they
 // return; load_config always gives 0 (a missing file is no failure), and
-// save_config 0 for success and 1 for failure. The program's end is fatal_exit, never a result.
+// save_config 0 for success and 1 for failure. The program's end is end_program, never a result.
 #pragma once
 #include "display/display.h"
 #include "input/input.h"

@@ -7,7 +7,6 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/clock.h"
-#include "platform/platform.h"
 #include "sound/sound.h"
 
 #include <cstdio>
@@ -373,7 +372,7 @@ void confirm_exit()
     wait_input(&event);
     if (event.buttons & BTN_X) {
         keep_game();   // the cursors as they stand
-        fatal_exit(0);
+        end_program(0);
     }
     drain_input();
 }

@@ -148,7 +148,7 @@ void run_startup(int, char**)
     // with one line saying what failed.
     if (!init_video()) {
         fprintf(stderr, "unable to start the video (%s: %s)\n", video_failure, video_failure_reason);
-        fatal_exit(1);
+        end_program(1);
     }
     install_game_view();
     remove_save_leftovers();
