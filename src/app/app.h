@@ -50,7 +50,9 @@ constexpr uint32_t GAME_REPEAT_US = 200000;
 
 // ---- Settings ---------------------------------------------------------------------
 constexpr char SETTINGS_FILE[] = "./mancala.cfg";   // in the run folder
-void set_defaults();
+// Start-up's settings: every setting at its default, the settings file read
+// over them (load_config), then a new game with them.
+void load_settings_and_new_game();
 int load_config();
 int save_config();
 

@@ -152,7 +152,7 @@ void run_startup(int, char**)
     }
     install_game_view();
     remove_save_leftovers();
-    set_defaults();
+    load_settings_and_new_game();
     seed_variety();
     read_arrived_tables();
     follow_sound_setting(sound_setting);

@@ -424,7 +424,7 @@ TEST_F(SettingsFile, RandomFilesNeverBringAnOutOfRangeValue)
     EXPECT_GT(changed, 300);   // the file did reach the settings
 }
 
-TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
+TEST(LoadSettingsAndNewGame, SetsTheDefaultsThenTheFileThenANewGame)
 {
     open_test_screen();
     TempDir dir;
@@ -457,7 +457,7 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         game.to_move = NORTH;
         game.game_over = GAME_OVER;
         game.pits[3] = 0;
-        set_defaults();
+        load_settings_and_new_game();
         EXPECT_TRUE(same(current(), c.expected));
         EXPECT_EQ(game.white, map_rgb(255, 255, 255));
         EXPECT_NE(game.white, 0u);
