@@ -325,8 +325,9 @@ void draw_menu()
     }
 }
 
-// A value from the file outside the range steps into it (step_setting); a
-// row of two values toggles whichever way it steps.
+// Every row wraps at both ends of its range, however many values it has (a
+// row of two toggles either way); a value from the file outside the range
+// steps into it (step_setting).
 void step_menu_row(int item, int step)
 {
     step_row(menu_items[item], step);
