@@ -116,7 +116,6 @@ MenuAfter open_help(int32_t* repeat_mask)
 MenuAfter start_new_game(int32_t*)
 {
     apply_and_new_game();
-    apply_menu_settings();
     return MenuAfter::Leave;
 }
 
@@ -341,7 +340,11 @@ void fill_working_copies()
                 *page->items[i].copy = *page->items[i].setting;
 }
 
-void apply_menu_settings()
+namespace {
+// Copies each working copy that differs to its setting, with what its change
+// asks for; true when one of them asks for a new game (the rule set, the
+// stones), which the caller starts.
+bool apply_working_copies()
 {
     bool restart = false;
     for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE}) {
@@ -355,13 +358,20 @@ void apply_menu_settings()
                 row.changed();
         }
     }
-    if (restart)
+    return restart;
+}
+}  // namespace
+
+void apply_menu_settings()
+{
+    if (apply_working_copies())
         new_game();
 }
 
+// One new game, whatever the settings' change asks for.
 void apply_and_new_game()
 {
-    apply_menu_settings();
+    apply_working_copies();
     new_game();
 }
 

@@ -11,6 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The new games started, counted: the program is linked so that every call of
+// new_game() comes here first (tests/CMakeLists.txt).
+int new_games_started = 0;
+extern "C" void __real__Z8new_gamev();
+extern "C" void __wrap__Z8new_gamev()
+{
+    ++new_games_started;
+    __real__Z8new_gamev();
+}
+
 namespace {
 
 TEST(MenuSteps, CountersWrapAtBothEnds)
@@ -142,6 +152,37 @@ TEST_F(MenuApply, NewGameAlwaysRestarts)
 {
     apply_and_new_game();
     EXPECT_TRUE(game_restarted());
+}
+
+// The "New game" row starts one new game with the settings applied, whether
+// their change asks for a new game itself (the rule set, the stones) or not.
+TEST_F(MenuApply, NewGameRowStartsOneGame)
+{
+    const struct {
+        const char* what;
+        int* copy;   // null: nothing changed
+        int value;
+    } cases[] = {
+        {"nothing changed", nullptr, 0},
+        {"the level", &menu_level, 7},
+        {"the rule set", &menu_game_rules, RULES_OWARE},
+        {"the stones", &menu_init_stones, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.copy)
+            *c.copy = c.value;
+        new_games_started = 0;
+        int32_t repeat_mask = 0;
+        EXPECT_EQ(menu_items[MENU_NEW_GAME].act(&repeat_mask), MenuAfter::Leave);
+        EXPECT_EQ(new_games_started, 1);
+        EXPECT_TRUE(game_restarted());
+        EXPECT_EQ(game.level, menu_level);
+        EXPECT_EQ(game.game_rules, menu_game_rules);
+        EXPECT_EQ(game.init_stones, menu_init_stones);
+        EXPECT_EQ(game.pits[0], menu_init_stones);
+    }
 }
 
 TEST_F(MenuApply, NewGameClearsAResignation)
