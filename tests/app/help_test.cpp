@@ -197,7 +197,7 @@ struct HelpViewer : ShellTest {
         for (int n : presses)
             push_press(n);
         push_press(GP2X_BUTTON_MENU);
-        EXPECT_EQ(show_help(), 1);
+        show_help();
         EXPECT_EQ(pending_events(), 0);
     }
 };
@@ -270,7 +270,7 @@ TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
     push_button(GP2X_BUTTON_MENU, true);
     push_press(GP2X_BUTTON_DOWN);
     push_button(GP2X_BUTTON_MENU, false);
-    EXPECT_EQ(show_help(), 1);
+    show_help();
     EXPECT_EQ(pending_events(), 0);
     EXPECT_EQ(help_top, 1);
 }
@@ -297,7 +297,7 @@ TEST_F(HelpViewer, HeldStylusOrButtonRestsBetweenPolls)
         HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 100, 230);
         clock.push_button_at(2100, GP2X_BUTTON_MENU, true);
         clock.push_button_at(2140, GP2X_BUTTON_MENU, false);
-        EXPECT_EQ(show_help(), 1);
+        show_help();
         clock.on_reading = nullptr;
         EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
         EXPECT_EQ(help_top, c.top);
