@@ -82,13 +82,16 @@ test-sanitize: test-deps
 	@cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The fuzz targets, built by clang with libFuzzer and the sanitizers, each run
-# for FUZZ_SECONDS from its seeds (tests/fuzz/corpus), all at once.
+# The fuzz targets, built by clang with libFuzzer and the sanitizers, each a
+# CTest test that runs it for FUZZ_SECONDS from its seeds (tests/fuzz/corpus),
+# all at once: as many jobs as the fuzz build has tests. Each prints how many
+# inputs it tried.
 FUZZ_SECONDS ?= 30
 fuzz: test-deps
 	@cmake --preset fuzz
 	@cmake --build --preset fuzz -j $(JOBS)
-	tests/fuzz/run-fuzzers $(call preset_dir,fuzz) $(FUZZ_SECONDS)
+	@targets=$$(ctest --preset fuzz -N | sed -n 's/^Total Tests: *//p'); \
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $$targets
 
 arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)
