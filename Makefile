@@ -28,7 +28,7 @@ WIZ_BUILD := $(WIZ_BUILD)
 WEB_BUILD := $(WEB_BUILD)
 
 .PHONY: all deps test-deps build test-build run test install deb test-sanitize fuzz arm-deps arm-build \
-	test-arm wiz-build wiz-package web test-web legends clean distclean
+	test-arm wiz-build wiz-package web test-web art font legends endgame clean distclean
 
 all: build
 
@@ -56,11 +56,16 @@ test-build: test-deps
 test: test-build
 	ctest --preset desktop --test-dir $(BUILD) -j $(JOBS)
 
-# The key legends (README, manual page, help text, web page) written anew
-# from the controls' tables in src/platform/controls.h; the test
-# legends_match_tables fails until they are.
-legends: build
-	$(BUILD)/tools/legends/mancala_legends $(CURDIR)
+# The generators, each the desktop build's target of the same name, writing
+# into the source tree what is committed: `make art` the pictures (tools/art),
+# `make font` the font table (tools/font, with the tests' packages for its
+# converter and the font), `make legends` the key legends of README, the
+# manual page, the help text and the web page from the controls' tables
+# (tools/legends), `make endgame` the endgame tables (tools/endgame). A test
+# of each fails while what is committed differs from what it writes.
+art font legends endgame: build
+	cmake --build $(BUILD) --target $@
+font: test-deps
 
 # The desktop install under PREFIX (under DESTDIR, when given): the program,
 # its data, the launcher games/mancala, the menu entry, the icons, the metadata
@@ -82,13 +87,16 @@ test-sanitize: test-deps
 	@cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
-# The fuzz targets, built by clang with libFuzzer and the sanitizers, each run
-# for FUZZ_SECONDS from its seeds (tests/fuzz/corpus), all at once.
+# The fuzz targets, built by clang with libFuzzer and the sanitizers, each a
+# CTest test that runs it for FUZZ_SECONDS from its seeds (tests/fuzz/corpus),
+# all at once: as many jobs as the fuzz build has tests. Each prints how many
+# inputs it tried.
 FUZZ_SECONDS ?= 30
 fuzz: test-deps
 	@cmake --preset fuzz
 	@cmake --build --preset fuzz -j $(JOBS)
-	tests/fuzz/run-fuzzers $(call preset_dir,fuzz) $(FUZZ_SECONDS)
+	@targets=$$(ctest --preset fuzz -N | sed -n 's/^Total Tests: *//p'); \
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $$targets
 
 arm-deps:
 	@scripts/install-arm-deps $(ARM_SYSROOT)

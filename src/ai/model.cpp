@@ -29,9 +29,6 @@ int search_board_fits()
     return total <= SEARCH_STONES_MAX;
 }
 
-// Copies the game's pits into frame 0 (the game's stores are not copied: the
-// model's stores count only what the searched line gains) and links the move
-// lists to their slots.
 void start_search_stack()
 {
     for (int l = 0; l < SEARCH_FRAMES; l++)
@@ -40,6 +37,9 @@ void start_search_stack()
     search_top = 0;
 }
 
+// Starts the stack (start_search_stack) and copies the game's pits into
+// frame 0; the game's stores are not copied: the model's stores count only
+// what the searched line gains.
 void setup_search_board()
 {
     start_search_stack();

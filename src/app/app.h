@@ -4,7 +4,7 @@
 // Results: 1 or 0 for yes or no (init_video: the video is up; menu_item_hit:
 // the touch is in the item's box); open_menu and show_help give 1 when they
 // return; load_config always gives 0 (a missing file is no failure), and
-// save_config 0 for success and 1 for failure. The program's end is fatal_exit, never a result.
+// save_config 0 for success and 1 for failure. The program's end is end_program, never a result.
 #pragma once
 #include "display/display.h"
 #include "input/input.h"
@@ -50,7 +50,9 @@ constexpr uint32_t GAME_REPEAT_US = 200000;
 
 // ---- Settings ---------------------------------------------------------------------
 constexpr char SETTINGS_FILE[] = "./mancala.cfg";   // in the run folder
-void set_defaults();
+// Start-up's settings: every setting at its default, the settings file read
+// over them (load_config), then a new game with them.
+void load_settings_and_new_game();
 int load_config();
 int save_config();
 

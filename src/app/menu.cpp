@@ -7,7 +7,6 @@
 #include "display/display.h"
 #include "input/input.h"
 #include "platform/clock.h"
-#include "platform/platform.h"
 #include "sound/sound.h"
 
 #include <cstdio>
@@ -117,7 +116,6 @@ MenuAfter open_help(int32_t* repeat_mask)
 MenuAfter start_new_game(int32_t*)
 {
     apply_and_new_game();
-    apply_menu_settings();
     return MenuAfter::Leave;
 }
 
@@ -326,8 +324,9 @@ void draw_menu()
     }
 }
 
-// A value from the file outside the range steps into it (step_setting); a
-// row of two values toggles whichever way it steps.
+// Every row wraps at both ends of its range, however many values it has (a
+// row of two toggles either way); a value from the file outside the range
+// steps into it (step_setting).
 void step_menu_row(int item, int step)
 {
     step_row(menu_items[item], step);
@@ -341,7 +340,11 @@ void fill_working_copies()
                 *page->items[i].copy = *page->items[i].setting;
 }
 
-void apply_menu_settings()
+namespace {
+// Copies each working copy that differs to its setting, with what its change
+// asks for; true when one of them asks for a new game (the rule set, the
+// stones), which the caller starts.
+bool apply_working_copies()
 {
     bool restart = false;
     for (const MenuPage* page : {&MAIN_PAGE, &MORE_PAGE}) {
@@ -355,13 +358,20 @@ void apply_menu_settings()
                 row.changed();
         }
     }
-    if (restart)
+    return restart;
+}
+}  // namespace
+
+void apply_menu_settings()
+{
+    if (apply_working_copies())
         new_game();
 }
 
+// One new game, whatever the settings' change asks for.
 void apply_and_new_game()
 {
-    apply_menu_settings();
+    apply_working_copies();
     new_game();
 }
 
@@ -373,7 +383,7 @@ void confirm_exit()
     wait_input(&event);
     if (event.buttons & BTN_X) {
         keep_game();   // the cursors as they stand
-        fatal_exit(0);
+        end_program(0);
     }
     drain_input();
 }

@@ -69,7 +69,7 @@ const char* past_number(const char* text)
 }
 }  // namespace
 
-void set_defaults()
+void load_settings_and_new_game()
 {
     game.white = map_rgb(colour::WHITE);
     game.init_stones = INIT_STONES_DEFAULT;

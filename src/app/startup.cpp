@@ -148,11 +148,11 @@ void run_startup(int, char**)
     // with one line saying what failed.
     if (!init_video()) {
         fprintf(stderr, "unable to start the video (%s: %s)\n", video_failure, video_failure_reason);
-        fatal_exit(1);
+        end_program(1);
     }
     install_game_view();
     remove_save_leftovers();
-    set_defaults();
+    load_settings_and_new_game();
     seed_variety();
     read_arrived_tables();
     follow_sound_setting(sound_setting);

@@ -111,7 +111,7 @@ struct GameContext {
     int32_t level;                  // 1..12, the computer's search depth; 13, Max
     int32_t game_over;              // GAME_PLAYING, GAME_OVER or GAME_RESIGNATION_ASKED
     int32_t init_stones;            // 4..8 stones per pit at a new game
-    uint32_t white;                 // pixel value of (255, 255, 255); kept for the layout, read by nothing
+    uint32_t white;                 // pixel value of (255, 255, 255), set at start-up; in the layout, not drawn with
     uint32_t frame_colour;          // pixel value of the board outline
     int32_t cpu_side;               // the side the computer plays in Human vs CPU
     int32_t to_move;                // the side whose turn it is

@@ -3,8 +3,8 @@
 #include "display/display.h"
 
 #include "core/core.h"
+#include "platform/clock.h"
 #include "platform/pictures.h"
-#include "platform/platform.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -79,7 +79,7 @@ void load_stones()
         game.stone_images[k] = load_picture(file);
         if (!game.stone_images[k]) {
             fprintf(stderr, "unable to load %s\n", file);
-            fatal_exit(1);
+            end_program(1);
         }
     }
 }
@@ -90,7 +90,7 @@ void load_arrows()
     game.arrow_images[ARROW_UP] = load_picture("./images/up-12x12.png");
     if (!game.arrow_images[ARROW_DOWN] || !game.arrow_images[ARROW_UP]) {
         fputs("unable to load up/down arrows png\n", stderr);
-        fatal_exit(1);
+        end_program(1);
     }
 }
 

@@ -146,7 +146,7 @@ void take_event(const SDL_Event& sdl_event)
         break;
     case SDL_QUIT:
         // Closing the desktop window ends the game as the confirmed "Exit" does.
-        fatal_exit(0);
+        end_program(0);
     default:
         break;
     }

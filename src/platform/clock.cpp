@@ -70,7 +70,7 @@ void clock_idle()
         platform_rest_us(IDLE_SLICE_US);
 }
 
-void fatal_exit(int status)
+void end_program(int status)
 {
     SDL_Quit();
     exit(status);

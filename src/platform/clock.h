@@ -1,6 +1,6 @@
 // The game's clock: every sleep and every reading of the time, over the back
 // end's real sleep and rest, with hooks through which tests play without
-// waiting.
+// waiting; and the program's one way out.
 #pragma once
 #include <cstdint>
 
@@ -36,3 +36,9 @@ struct ClockHooks {
 };
 // Installs replacements for the clock; null restores the real one.
 void set_clock_hooks(const ClockHooks* hooks);
+
+// ---- The way out ------------------------------------------------------------
+// Ends the program: SDL_Quit, then exit(status), which runs the exit handlers.
+// Status 0 for the player's confirmed "Exit" or the window closed, 1 for a
+// start-up or a picture that failed.
+[[noreturn]] void end_program(int status);

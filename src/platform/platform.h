@@ -1,8 +1,8 @@
 // The back ends' contract: what each of desktop.cpp, wiz.cpp and web.cpp
 // provides (the screen, the real sleep and rest, the key table, the saved
 // files' news for the page, the aids' buttons), with the console's screen
-// size and button numbers they all deliver, and the way out. The services
-// every back end shares are in clock.h, files.h and pictures.h.
+// size and button numbers they all deliver. The services every back end
+// shares are in clock.h (with the program's end), files.h and pictures.h.
 //
 // Results: 1 or 0 (true or false) for yes or no, and -1 where a back end
 // cannot tell (platform_key_held); platform_present gives the library's
@@ -43,10 +43,6 @@ enum Gp2xButton {
     GP2X_BUTTON_CLICK = 18,   // the stick pressed in
     GP2X_BUTTON_COUNT = 19,
 };
-
-// ---- The way out ------------------------------------------------------------
-// SDL_Quit, then exit(status), which runs the exit handlers.
-[[noreturn]] void fatal_exit(int status);
 
 // ---- Back end: window and controls -------------------------------------------
 // The bytes of decoded pictures that the back end allows all together: the

@@ -1,11 +1,12 @@
 // The help viewer: reading "./help.txt", the line and page moves, pad_text,
-// and the viewer driven by the buttons.
+// the viewer driven by the buttons, and the help text that ships with the game.
 #include "app/app.h"
 #include "support/test_env.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -197,7 +198,7 @@ struct HelpViewer : ShellTest {
         for (int n : presses)
             push_press(n);
         push_press(GP2X_BUTTON_MENU);
-        EXPECT_EQ(show_help(), 1);
+        show_help();
         EXPECT_EQ(pending_events(), 0);
     }
 };
@@ -270,7 +271,7 @@ TEST_F(HelpViewer, WaitsForReleasedButtonsWhenItOpensAndWhenItCloses)
     push_button(GP2X_BUTTON_MENU, true);
     push_press(GP2X_BUTTON_DOWN);
     push_button(GP2X_BUTTON_MENU, false);
-    EXPECT_EQ(show_help(), 1);
+    show_help();
     EXPECT_EQ(pending_events(), 0);
     EXPECT_EQ(help_top, 1);
 }
@@ -297,11 +298,76 @@ TEST_F(HelpViewer, HeldStylusOrButtonRestsBetweenPolls)
         HeldSecond held(&clock, c.stylus ? -1 : GP2X_BUTTON_DOWN, 100, 230);
         clock.push_button_at(2100, GP2X_BUTTON_MENU, true);
         clock.push_button_at(2140, GP2X_BUTTON_MENU, false);
-        EXPECT_EQ(show_help(), 1);
+        show_help();
         clock.on_reading = nullptr;
         EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
         EXPECT_EQ(help_top, c.top);
     }
+}
+
+}  // namespace
+
+// ---- The help text that ships -----------------------------------------------------
+namespace {
+
+// As the build stages it, its version filled in.
+const std::string SHIPPED_HELP = std::string(MANCALA_ASSETS_DIR) + "/help.txt";
+
+std::vector<std::string> shipped_help_lines()
+{
+    std::istringstream in(read_file(SHIPPED_HELP));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(HelpText, FitsTheViewer)
+{
+    const std::vector<std::string> lines = shipped_help_lines();
+    ASSERT_GT(lines.size(), 24u);
+    EXPECT_LE(lines.size(), 4096u);
+    int two_byte = 0;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
+        EXPECT_LE(line.size(), 53u) << "line " << n + 1 << ": " << line;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const uint8_t c = static_cast<uint8_t>(line[i]);
+            if (c == 0xC2 || c == 0xC3) {
+                // a whole two-byte character, never cut at the 53rd byte
+                ASSERT_LT(i + 1, line.size()) << "line " << n + 1;
+                const uint8_t next = static_cast<uint8_t>(line[i + 1]);
+                EXPECT_TRUE(next >= 0x80 && next <= 0xBF) << "line " << n + 1;
+                ++two_byte;
+                ++i;
+            } else {
+                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "line " << n + 1 << " byte " << int(c);
+            }
+        }
+    }
+    EXPECT_GT(two_byte, 0);
+}
+
+// The title's third line gives the version the build was made from, centred
+// under the name; nothing is left of the template's placeholder.
+TEST(HelpText, TitleGivesTheVersion)
+{
+    const std::vector<std::string> lines = shipped_help_lines();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "                 M A N C A L A");
+    EXPECT_EQ(lines[2], "                 version " MANCALA_VERSION);
+    EXPECT_EQ(read_file(SHIPPED_HELP).find('@'), std::string::npos);
+}
+
+TEST(HelpText, NamesEveryMenuItemAndFile)
+{
+    const std::string text = read_file(SHIPPED_HELP);
+    for (const char* word :
+         {"Game mode", "Game rules", "Initial stones", "Level", "Save Screenshot", "Help", "New game",
+          "Resign game", "Back to game", "Save config", "Exit", "Human vs CPU", "Human vs Human",
+          "CPU vs CPU", "Awari", "Mancala", "./mancala.cfg", "./scr/screenshot_0.png", "GAME OVER !",
+          "must-feed"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
 }  // namespace

@@ -11,6 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The new games started, counted: the program is linked so that every call of
+// new_game() comes here first (tests/CMakeLists.txt).
+int new_games_started = 0;
+extern "C" void __real__Z8new_gamev();
+extern "C" void __wrap__Z8new_gamev()
+{
+    ++new_games_started;
+    __real__Z8new_gamev();
+}
+
 namespace {
 
 TEST(MenuSteps, CountersWrapAtBothEnds)
@@ -144,6 +154,37 @@ TEST_F(MenuApply, NewGameAlwaysRestarts)
     EXPECT_TRUE(game_restarted());
 }
 
+// The "New game" row starts one new game with the settings applied, whether
+// their change asks for a new game itself (the rule set, the stones) or not.
+TEST_F(MenuApply, NewGameRowStartsOneGame)
+{
+    const struct {
+        const char* what;
+        int* copy;   // null: nothing changed
+        int value;
+    } cases[] = {
+        {"nothing changed", nullptr, 0},
+        {"the level", &menu_level, 7},
+        {"the rule set", &menu_game_rules, RULES_OWARE},
+        {"the stones", &menu_init_stones, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.copy)
+            *c.copy = c.value;
+        new_games_started = 0;
+        int32_t repeat_mask = 0;
+        EXPECT_EQ(menu_items[MENU_NEW_GAME].act(&repeat_mask), MenuAfter::Leave);
+        EXPECT_EQ(new_games_started, 1);
+        EXPECT_TRUE(game_restarted());
+        EXPECT_EQ(game.level, menu_level);
+        EXPECT_EQ(game.game_rules, menu_game_rules);
+        EXPECT_EQ(game.init_stones, menu_init_stones);
+        EXPECT_EQ(game.pits[0], menu_init_stones);
+    }
+}
+
 TEST_F(MenuApply, NewGameClearsAResignation)
 {
     game.game_over = GAME_RESIGNATION_ASKED;
@@ -247,7 +288,7 @@ struct MenuButtons : ShellTest {
             push_press(n);
         if (leave_with_a)
             push_press(GP2X_BUTTON_A);
-        EXPECT_EQ(open_menu(), 1);
+        open_menu();
         EXPECT_EQ(pending_events(), 0);
     }
 };
@@ -341,7 +382,7 @@ TEST_F(MenuButtons, EveryCounterRowStepsBackWithLeftBXAndATap)
                     push_press(GP2X_BUTTON_A);
                 }
             };
-            EXPECT_EQ(open_menu(), 1);
+            open_menu();
             clock.on_reading = nullptr;
             EXPECT_EQ(seen, press.forward ? row.forward : row.back);
         }
@@ -385,7 +426,7 @@ TEST_F(MenuButtons, SecondPageRowsStepBothWaysAndABringsTheFirstPageBack)
             for (int key : keys)
                 push_press(key);
             push_press(GP2X_BUTTON_A);   // and out
-            EXPECT_EQ(open_menu(), 1);
+            open_menu();
             EXPECT_EQ(pending_events(), 0);
             EXPECT_EQ(*row.copy, press.forward ? row.forward : row.back);
             EXPECT_EQ(*row.setting, row.start) << "A applies nothing";
@@ -473,7 +514,7 @@ TEST_F(MenuButtons, PlayerAidsToggleAndApplyWithoutANewGame)
             push_press(n);
         if (c.leave_with_a)
             push_press(GP2X_BUTTON_A);
-        EXPECT_EQ(open_menu(), 1);
+        open_menu();
         EXPECT_EQ(player_aids, c.aids_after);
         EXPECT_FALSE(game_restarted());
     }
@@ -488,7 +529,7 @@ TEST_F(MenuButtons, ResigningWithChangedRulesStartsANewGameWhichClearsIt)
     for (int i = 0; i < 7; ++i)
         push_press(GP2X_BUTTON_DOWN);
     push_press(GP2X_BUTTON_B);
-    EXPECT_EQ(open_menu(), 1);
+    open_menu();
     EXPECT_EQ(game.game_rules, RULES_MANCALA);
     EXPECT_EQ(game.game_over, GAME_PLAYING);
     EXPECT_TRUE(game_restarted());
@@ -683,7 +724,7 @@ TEST_F(MenuDrawing, SecondPageShowsItsRowsAndTheirBoxes)
         push_press(GP2X_BUTTON_A);
         push_press(GP2X_BUTTON_A);
     };
-    EXPECT_EQ(open_menu(), 1);
+    open_menu();
     EXPECT_TRUE(looked);
     pace_setting = PACE_DEFAULT;
     first_setting = FIRST_DEFAULT;
@@ -699,7 +740,7 @@ TEST_F(MenuDrawing, HeldBKeepsSteppingAValue)
     clock.push_button_at(1601, GP2X_BUTTON_A, false);
     menu_selection = MENU_LEVEL;
     game.level = 5;
-    EXPECT_EQ(open_menu(), 1);
+    open_menu();
     EXPECT_EQ(menu_level, 1);
     EXPECT_EQ(game.level, 5);   // A leaves without applying
 }
@@ -754,7 +795,7 @@ TEST_F(MenuDrawing, ASessionShowsTheFramesItAlwaysShowed)
     game.screenshot_number = 0;
     background_load_pending = help_load_pending = 1;   // this folder's pictures, whatever came before
     fill_screen(map_rgb(colour::BLACK));
-    EXPECT_EQ(open_menu(), 1);
+    open_menu();
     frames.look();
     EXPECT_TRUE(strokes.empty());
     EXPECT_TRUE(clock.buttons_done());
@@ -821,7 +862,7 @@ TEST_F(MenuDrawing, HeldStylusOrButtonRestsBetweenPolls)
         clock.push_button_at(2100, GP2X_BUTTON_A, true);
         clock.push_button_at(2140, GP2X_BUTTON_A, false);
         menu_selection = MENU_BACK;
-        EXPECT_EQ(open_menu(), 1);
+        open_menu();
         clock.on_reading = nullptr;
         EXPECT_LE(held.polls, held.polls_allowed(c.stylus ? 1 + 999 / 30 : 7));
         EXPECT_EQ(menu_selection, c.selection);

@@ -192,7 +192,7 @@ TEST_F(SettingsFile, ReadingOverridesTheSettingsKeyByKey)
         if (c.contents)
             write_file(cfg(), c.contents);
         set(PRESET);
-        EXPECT_EQ(load_config(), 0);
+        load_config();
         EXPECT_TRUE(same(current(), c.expected));
     }
 }
@@ -361,7 +361,7 @@ TEST_F(SettingsFile, OnlyARegularFileIsRead)
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.make("mancala.cfg"), 0);
         set(PRESET);
-        EXPECT_EQ(load_config(), 0);
+        load_config();
         EXPECT_TRUE(same(current(), PRESET));
         ASSERT_EQ(system("rm -rf mancala.cfg"), 0);
     }
@@ -372,7 +372,7 @@ TEST_F(SettingsFile, ASettingsFileThatIsAFolderCannotBeReplaced)
     ASSERT_EQ(mkdir("mancala.cfg", 0755), 0);
     EXPECT_EQ(save_config(), 1);
     EXPECT_EQ(temporary_files(dir.path), "");
-    EXPECT_EQ(load_config(), 0);
+    load_config();
     EXPECT_TRUE(same(current(), PRESET));
 }
 
@@ -424,7 +424,7 @@ TEST_F(SettingsFile, RandomFilesNeverBringAnOutOfRangeValue)
     EXPECT_GT(changed, 300);   // the file did reach the settings
 }
 
-TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
+TEST(LoadSettingsAndNewGame, SetsTheDefaultsThenTheFileThenANewGame)
 {
     open_test_screen();
     TempDir dir;
@@ -457,7 +457,7 @@ TEST(SetDefaults, SetsTheDefaultsThenTheFileThenANewGame)
         game.to_move = NORTH;
         game.game_over = GAME_OVER;
         game.pits[3] = 0;
-        set_defaults();
+        load_settings_and_new_game();
         EXPECT_TRUE(same(current(), c.expected));
         EXPECT_EQ(game.white, map_rgb(255, 255, 255));
         EXPECT_NE(game.white, 0u);

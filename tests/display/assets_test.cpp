@@ -1,5 +1,4 @@
-// The pictures and the help text that ship with the game, as the game reads
-// them.
+// The pictures that ship with the game, as the game reads them.
 #include "display/display.h"
 
 #include "core/core.h"
@@ -11,7 +10,6 @@
 #include <png.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,63 +126,6 @@ TEST_F(ShippedAssets, BackdropsStayDarkUnderText)
             }
         EXPECT_LT(brightest, 70.0);
     }
-}
-
-std::vector<std::string> help_lines()
-{
-    std::istringstream in(read_file(ASSETS + "/help.txt"));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-TEST(HelpText, FitsTheViewer)
-{
-    const std::vector<std::string> lines = help_lines();
-    ASSERT_GT(lines.size(), 24u);
-    EXPECT_LE(lines.size(), 4096u);
-    int two_byte = 0;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string& line = lines[n];
-        EXPECT_LE(line.size(), 53u) << "line " << n + 1 << ": " << line;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const uint8_t c = static_cast<uint8_t>(line[i]);
-            if (c == 0xC2 || c == 0xC3) {
-                // a whole two-byte character, never cut at the 53rd byte
-                ASSERT_LT(i + 1, line.size()) << "line " << n + 1;
-                const uint8_t next = static_cast<uint8_t>(line[i + 1]);
-                EXPECT_TRUE(next >= 0x80 && next <= 0xBF) << "line " << n + 1;
-                ++two_byte;
-                ++i;
-            } else {
-                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "line " << n + 1 << " byte " << int(c);
-            }
-        }
-    }
-    EXPECT_GT(two_byte, 0);
-}
-
-// The title's third line gives the version the build was made from, centred
-// under the name; nothing is left of the template's placeholder.
-TEST(HelpText, TitleGivesTheVersion)
-{
-    const std::vector<std::string> lines = help_lines();
-    ASSERT_GT(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "                 M A N C A L A");
-    EXPECT_EQ(lines[2], "                 version " MANCALA_VERSION);
-    EXPECT_EQ(read_file(ASSETS + "/help.txt").find('@'), std::string::npos);
-}
-
-TEST(HelpText, NamesEveryMenuItemAndFile)
-{
-    const std::string text = read_file(ASSETS + "/help.txt");
-    for (const char* word :
-         {"Game mode", "Game rules", "Initial stones", "Level", "Save Screenshot", "Help", "New game",
-          "Resign game", "Back to game", "Save config", "Exit", "Human vs CPU", "Human vs Human",
-          "CPU vs CPU", "Awari", "Mancala", "./mancala.cfg", "./scr/screenshot_0.png", "GAME OVER !",
-          "must-feed"})
-        EXPECT_NE(text.find(word), std::string::npos) << word;
 }
 
 }  // namespace

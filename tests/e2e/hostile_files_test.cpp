@@ -1,9 +1,10 @@
-// The real program among hostile files and lost events: names that are FIFOs,
-// links to devices or to someone else's file, pictures crafted to crash,
-// hang or swamp a decoder, a card too full for a screenshot, two copies
-// saving at once, what a game killed while saving left, shots of an earlier
-// run, kept games long or impossible, a video driver that shows nothing,
-// and a button's release lost in a storm of pointer motions.
+// The real program among hostile files and lost events: pictures, texts or
+// settings missing or garbage, names that are FIFOs, links to devices or to
+// someone else's file, pictures crafted to crash, hang or swamp a decoder, a
+// card too full for a screenshot, two copies saving at once, what a game
+// killed while saving left, shots of an earlier run, kept games long or
+// impossible, no display or a video driver that shows nothing, and a
+// button's release lost in a storm of pointer motions.
 // Nothing may hang or crash, nothing may be written through a link, and no
 // broken or lost file may be left; each case of the table plays, uses the
 // feature and leaves through the menu with status 0.
@@ -335,7 +336,77 @@ void leave_for_the_menu(GameTest& t)
     ASSERT_TRUE(t.menu_on("Back to game", menu_y::BACK));
 }
 
+// Without the backdrops, the help and the settings: the menu on black with
+// the defaults, the help saying there is none, and a move with the
+// computer's answer on a black board.
+void play_without_backdrops_help_or_settings(GameTest& t)
+{
+    EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
+    EXPECT_TRUE(black_at(t, 315, 235));
+    t.keep_view("menu-without-background");
+
+    ASSERT_TRUE(t.select_menu_row(menu_y::HELP));
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(0, 0, "no help file found !", colour::CYAN));
+    EXPECT_EQ(t.text_at(0, 10, 53, colour::CYAN), "");
+    // DOWN has no line to move to. The viewer keeps its place between
+    // openings, so opening it again shows whether DOWN moved anything.
+    t.window->key(keys::DOWN);
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(0, 0, "no help file found !", colour::CYAN));
+    EXPECT_EQ(t.text_at(0, 10, 53, colour::CYAN), "");
+    t.window->key(keys::MENU);
+    ASSERT_TRUE(t.menu_on("Help", menu_y::HELP));
+
+    ASSERT_TRUE(t.select_menu_row(menu_y::BACK));
+    t.window->key(keys::B);
+    ASSERT_TRUE(t.shows(10, 30, "South to play", colour::SOUTH_TURN));
+    EXPECT_TRUE(black_at(t, 5, 5));
+    t.window->key(keys::RIGHT);
+    sleep_ms(250);
+    const Image before = t.window->view();
+    t.window->key(keys::B);
+    // Without pauses North's turn may pass unseen: wait for its result, both
+    // rows changed and South to play again.
+    ASSERT_TRUE(t.window->wait_for([&](const Image& view) {
+        return !view.empty() && !same_area(before, view, 11, 56, 299, 49) &&
+               !same_area(before, view, 11, 106, 299, 49) &&
+               read_text(view, 10, 30, 15, colour::SOUTH_TURN) == "South to play";
+    }));
+    t.keep_view("game-without-board");
+    leave_for_the_menu(t);
+}
+
 const HostileCase CASES[] = {
+    {"WithoutBackdropsHelpOrSettings", false,
+     [](GameTest& t) {
+         for (const char* name : {"board.png", "background.png", "help.png", "help.txt", "mancala.cfg"})
+             t.remove(name);
+     },
+     play_without_backdrops_help_or_settings,
+     [](GameTest& t) {
+         EXPECT_FALSE(file_exists_in(t.file("mancala.cfg"))) << "settings written without asking";
+     }},
+    // Bytes of every kind, keys misspelt, spaced or commented out: every
+    // setting at its default, and the game starts.
+    {"SettingsFileOfGarbage", false,
+     [](GameTest& t) {
+         std::ofstream out(t.file("mancala.cfg"), std::ios::binary);
+         out << "\x01\x02\xff\xfe garbage\n=== \n mancala_level=7\nmancala_levels=9\n#mancala_game_mode=2\n";
+         for (int i = 0; i < 2000; ++i)
+             out << static_cast<char>((i * 7919) % 251 + 1);
+     },
+     [](GameTest& t) {
+         EXPECT_TRUE(t.shows(130, menu_y::MODE, "Human vs CPU", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::RULES, "Awari", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::STONES, "4", colour::GREY));
+         EXPECT_TRUE(t.shows(130, menu_y::LEVEL, "1", colour::GREY));
+         back_to_the_board(t, "South to play", "North 00 South 00");
+         leave_for_the_menu(t);
+     },
+     [](GameTest&) {}},
     {"SettingsTemporaryFileIsALink", true, make_victim,
      [](GameTest& t) {
          link_victim_at_first_temporary_name(t, "mancala.cfg");
@@ -627,42 +698,57 @@ TEST_F(HostileFiles, AScreenshotThatDoesNotFitLeavesNoPartialFile)
     EXPECT_TRUE(file_exists_in(scr + ".listing"));
 }
 
-// A stone or arrow picture that is no regular file, or not a usable PNG, is
-// a missing picture: its message, and status 1.
+// A stone or arrow picture that is missing, no regular file, or not a usable
+// PNG: its message, and status 1, once the board needs it.
 TEST_F(HostileFiles, AStoneOrArrowPictureItCannotUseEndsWithItsMessage)
 {
     const struct {
         const char* file;
-        void (*make)(const std::string& path);
+        void (*make)(const std::string& path);   // null: the picture is missing
         const char* message;
+        bool real_time;   // the real program, past its splash
     } cases[] = {
+        {"images/stone03-50x50.png", nullptr, "unable to load ./images/stone03-50x50.png\n", true},
+        {"images/up-12x12.png", nullptr, "unable to load up/down arrows png\n", false},
         {"images/stone03-50x50.png", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
-         "unable to load ./images/stone03-50x50.png\n"},
+         "unable to load ./images/stone03-50x50.png\n", false},
         {"images/stone07-50x50.png", [](const std::string& path) { write_file(path, GIF); },
-         "unable to load ./images/stone07-50x50.png\n"},
+         "unable to load ./images/stone07-50x50.png\n", false},
         {"images/up-12x12.png", [](const std::string& path) { write_file(path, ending_after_trns()); },
-         "unable to load up/down arrows png\n"},
+         "unable to load up/down arrows png\n", false},
     };
     const std::string pristine = run_dir + ".pristine";
     ASSERT_EQ(rename(run_dir.c_str(), pristine.c_str()), 0);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.make ? "" : ", missing"));
         ASSERT_EQ(system(("rm -rf '" + run_dir + "' && cp -R '" + pristine + "' '" + run_dir + "'").c_str()), 0);
         remove(c.file);
-        c.make(file(c.file));
-        start(true);
+        if (c.make)
+            c.make(file(c.file));
+        start(!c.real_time);
+        if (c.real_time)
+            window->key(keys::X);   // past the splash
         ASSERT_TRUE(menu_on("Back to game", menu_y::BACK));
-        window->key(keys::B);
+        window->key(keys::B);   // the game screen needs every stone picture and both arrows
         EXPECT_EQ(game->wait(10000), 1);
         EXPECT_EQ(game->stderr_text(), c.message);
     }
     ASSERT_EQ(system(("rm -rf '" + pristine + "'").c_str()), 0);
 }
 
-// SDL's drivers that show nothing give no window that nobody sees: one line,
-// and status 1, even with a display at hand.
-TEST_F(HostileFiles, AVideoDriverThatShowsNothingEndsWithALine)
+// No display, or one of SDL's drivers that show nothing, which give no window
+// that nobody sees even with a display at hand: one line, and status 1.
+TEST_F(HostileFiles, NoDisplayOrAVideoDriverThatShowsNothingEndsWithALine)
 {
+    start_without_display();
+    EXPECT_EQ(game->wait(10000), 1);
+    // The libraries underneath may say things of their own; the game says one line.
+    std::istringstream said(game->stderr_text());
+    int ours = 0;
+    for (std::string line; std::getline(said, line);)
+        ours += line.rfind("unable to start the video (", 0) == 0 && line.back() == ')';
+    EXPECT_EQ(ours, 1) << game->stderr_text();
+
     const struct {
         const char* driver;
         const char* said;

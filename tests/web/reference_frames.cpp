@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         return 1;
     }
     select_font_6x10();
-    set_defaults();   // no settings file here: the defaults, and a new game
+    load_settings_and_new_game();   // no settings file here: the defaults, and a new game
 
     draw_splash();
     write_frame("splash");
@@ -166,7 +166,7 @@ int main(int argc, char** argv)
     // "Back to game", a pit tapped, the reply; Take back, then Hint; the menu
     // again, the help and back, by taps and by the pad; "Level" stepped and
     // dropped with Back; Exit.
-    set_defaults();
+    load_settings_and_new_game();
     player_aids = 1;
     write_menu("aids-menu", MENU_PLAYER_AIDS, game.level, nullptr, colour::BLACK);
     // ... and tapped off again, and on, before the first move.
