@@ -17,11 +17,9 @@
 #include <unistd.h>
 
 namespace {
-// A whole position in the history lists: the twelve pits, both stores, both
-// cursors, the side to move, game_over, the last move and its extra-turn
-// mark, and the repetition record's two marks.
-constexpr int POSITION_NUMBERS = 22;
-// A repetition position: the twelve pits and the side to move.
+// A whole position in the history lists is its POSITION_NUMBERS numbers, in
+// core's order of them (position_numbers). A repetition position: the twelve
+// pits and the side to move.
 constexpr int SEEN_NUMBERS = 13;
 // The largest mark of the repetition record a file may give.
 constexpr int MARK_MAX = 1 << 24;
@@ -112,21 +110,6 @@ bool position_sound(const GamePosition& p, int total)
     return pits + stores == total;
 }
 
-void position_from(const int32_t* n, GamePosition* p)
-{
-    memcpy(p->pits, n, sizeof p->pits);
-    n += PIT_COUNT;
-    p->store[SOUTH] = n[0];
-    p->store[NORTH] = n[1];
-    p->cursor[SOUTH] = n[2];
-    p->cursor[NORTH] = n[3];
-    p->to_move = n[4];
-    p->game_over = n[5];
-    p->last = {n[6], n[7]};
-    p->positions_first = n[8];
-    p->positions_end = n[9];
-}
-
 // The keys, in the order they are written. A list key's value is a number
 // of whole groups of `group` numbers; every other key has exactly `count`.
 enum Key {
@@ -185,7 +168,7 @@ void take_list(Key key, int entries)
                 kept.seen[i].pits[p] = static_cast<int8_t>(in(n[p], 0, 127) ? n[p] : -1);
             kept.seen[i].to_move = static_cast<int8_t>(in(n[PIT_COUNT], 0, 1) ? n[PIT_COUNT] : -1);
         } else {
-            position_from(n, key == K_HISTORY ? &kept.before[i] : &kept.redo[i]);
+            position_from_numbers(n, key == K_HISTORY ? &kept.before[i] : &kept.redo[i]);
         }
     }
 }
@@ -466,12 +449,11 @@ void put(const char* format, ...)
 void put_position_numbers(GamePosition p, const char* before)
 {
     keep_marks_within(repetitions.dropped, &p.positions_first, &p.positions_end);
+    int32_t n[POSITION_NUMBERS];
+    position_numbers(p, n);
     put("%s", before);
-    for (int32_t n : p.pits)
-        put("%d ", int(n));
-    put("%d %d %d %d %d %d %d %d %d %d", int(p.store[SOUTH]), int(p.store[NORTH]), int(p.cursor[SOUTH]),
-        int(p.cursor[NORTH]), int(p.to_move), int(p.game_over), int(p.last.pit), int(p.last.extra_turn),
-        int(p.positions_first), int(p.positions_end));
+    for (int i = 0; i < POSITION_NUMBERS; ++i)
+        put(i ? " %d" : "%d", int(n[i]));
 }
 
 // The game as the file holds it, into text.
@@ -552,7 +534,7 @@ int read_kept_game(const char* bytes, size_t size)
                             f[K_GAME_OVER][0], f[K_LAST_MOVE][0], f[K_LAST_MOVE][1],
                             f[K_REPETITIONS][1], f[K_REPETITIONS][2]};
     memcpy(n + PIT_COUNT, rest, sizeof rest);
-    position_from(n, &kept.now);
+    position_from_numbers(n, &kept.now);
     if (!kept_game_sound() || !kept_game_follows())
         return 0;
     resume_staged();
