@@ -5,6 +5,7 @@
 // not used, with one line on standard error saying why.
 #include "app/app.h"
 
+#include "setting_keys.h"
 #include "core/core.h"
 #include "platform/files.h"
 
@@ -77,11 +78,13 @@ struct KeyShape {
     // lines an older game wrote and reads.
     bool later = false;
 };
-const KeyShape KEYS[KEY_COUNT] = {
-    {"mancala_game_mode", 1, 0, 0, false},
-    {"mancala_game_rules", 1, 0, 0, false},
-    {"mancala_level", 1, 0, 0, false},
-    {"mancala_init_stones", 1, 0, 0, false},
+// The settings the game is played with, and the side that opened it, are
+// named as in the settings file.
+constexpr KeyShape KEYS[KEY_COUNT] = {
+    {setting_key(&game.game_mode), 1, 0, 0, false},
+    {setting_key(&game.game_rules), 1, 0, 0, false},
+    {setting_key(&game.level), 1, 0, 0, false},
+    {setting_key(&game.init_stones), 1, 0, 0, false},
     {"mancala_cpu_side", 1, 0, 0, false},
     {"mancala_to_move", 1, 0, 0, false},
     {"mancala_game_over", 1, 0, 0, false},
@@ -93,8 +96,11 @@ const KeyShape KEYS[KEY_COUNT] = {
     {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
     {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
     {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
-    {"mancala_first", 1, 0, 0, false, true},   // 1 when North opened the game
+    {setting_key(&first_setting), 1, 0, 0, false, true},   // 1 when North opened the game
 };
+static_assert(KEYS[K_MODE].name && KEYS[K_RULES].name && KEYS[K_LEVEL].name && KEYS[K_STONES].name &&
+                  KEYS[K_FIRST].name,
+              "every setting kept is named in the settings file");
 // The numbers of the longest value, and of the longest list entry.
 constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
 static_assert(MOST_NUMBERS >= POSITION_NUMBERS * HISTORY_MOVES, "room for the longest list");
