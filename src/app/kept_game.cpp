@@ -81,10 +81,10 @@ struct KeyShape {
 // The settings the game is played with, and the side that opened it, are
 // named as in the settings file.
 constexpr KeyShape KEYS[KEY_COUNT] = {
-    {setting_key(&game.game_mode), 1, 0, 0, false},
-    {setting_key(&game.game_rules), 1, 0, 0, false},
-    {setting_key(&game.level), 1, 0, 0, false},
-    {setting_key(&game.init_stones), 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_GAME_MODE].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_GAME_RULES].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_LEVEL].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_INIT_STONES].key, 1, 0, 0, false},
     {"mancala_cpu_side", 1, 0, 0, false},
     {"mancala_to_move", 1, 0, 0, false},
     {"mancala_game_over", 1, 0, 0, false},
@@ -96,11 +96,8 @@ constexpr KeyShape KEYS[KEY_COUNT] = {
     {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
     {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
     {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
-    {setting_key(&first_setting), 1, 0, 0, false, true},   // 1 when North opened the game
+    {SETTING_KEYS[SETTING_FIRST].key, 1, 0, 0, false, true},   // 1 when North opened the game
 };
-static_assert(KEYS[K_MODE].name && KEYS[K_RULES].name && KEYS[K_LEVEL].name && KEYS[K_STONES].name &&
-                  KEYS[K_FIRST].name,
-              "every setting kept is named in the settings file");
 // The numbers of the longest value, and of the longest list entry.
 constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
 static_assert(MOST_NUMBERS >= POSITION_NUMBERS * HISTORY_MOVES, "room for the longest list");

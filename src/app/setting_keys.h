@@ -9,8 +9,14 @@ struct SettingKey {
     int32_t* field;
     int min, max, fallback;
 };
+// The rows of SETTING_KEYS, in its order (the kept game names its settings
+// by them).
+enum SettingRow {
+    SETTING_GAME_MODE, SETTING_GAME_RULES, SETTING_LEVEL, SETTING_INIT_STONES, SETTING_PLAYER_AIDS,
+    SETTING_SOUND, SETTING_PACE, SETTING_FIRST, SETTING_VARY, SETTING_COUNT
+};
 // In the order in which keys are compared and lines are written.
-inline constexpr SettingKey SETTING_KEYS[] = {
+inline constexpr SettingKey SETTING_KEYS[SETTING_COUNT] = {
     {"mancala_game_mode", &game.game_mode, GAME_MODE_MIN, GAME_MODE_MAX, GAME_MODE_DEFAULT},
     {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
     {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
@@ -23,12 +29,3 @@ inline constexpr SettingKey SETTING_KEYS[] = {
     {"mancala_first", &first_setting, FIRST_MIN, FIRST_MAX, FIRST_DEFAULT},
     {"mancala_vary", &vary_setting, VARY_MIN, VARY_MAX, VARY_DEFAULT},
 };
-
-// The key of the setting kept in field; null for a field no key names.
-constexpr const char* setting_key(const int32_t* field)
-{
-    for (const SettingKey& s : SETTING_KEYS)
-        if (s.field == field)
-            return s.key;
-    return nullptr;
-}
