@@ -5,6 +5,7 @@
 // not used, with one line on standard error saying why.
 #include "app/app.h"
 
+#include "setting_keys.h"
 #include "core/core.h"
 #include "platform/files.h"
 
@@ -17,16 +18,15 @@
 #include <unistd.h>
 
 namespace {
-// A whole position in the history lists: the twelve pits, both stores, both
-// cursors, the side to move, game_over, the last move and its extra-turn
-// mark, and the repetition record's two marks.
-constexpr int POSITION_NUMBERS = 22;
-// A repetition position: the twelve pits and the side to move.
+// A whole position in the history lists is its POSITION_NUMBERS numbers, in
+// core's order of them (position_numbers). A repetition position: the twelve
+// pits and the side to move.
 constexpr int SEEN_NUMBERS = 13;
 // The largest mark of the repetition record a file may give.
 constexpr int MARK_MAX = 1 << 24;
 
-// What a file holds, checked before any of it reaches the game.
+// What a file holds, checked before any of it reaches the game; the game to
+// be written is staged in it too, so that both go through the same keys.
 struct KeptGame {
     int32_t mode, rules, level, stones, cpu_side, first;
     GamePosition now;
@@ -38,11 +38,111 @@ struct KeptGame {
     GamePosition redo[HISTORY_MOVES];
 };
 KeptGame kept;
+// The staged numbers that the game keeps as they are, beside where it keeps
+// them.
+struct StagedNumber {
+    int32_t* staged;
+    int32_t* game;
+};
+const StagedNumber STAGED_NUMBERS[] = {
+    {&kept.mode, &game.game_mode},
+    {&kept.rules, &game.game_rules},
+    {&kept.level, &game.level},
+    {&kept.stones, &game.init_stones},
+    {&kept.cpu_side, &game.cpu_side},
+    {&kept.first, &first_side},
+    {&kept.dropped, &repetitions.dropped},
+};
 
 char text[KEPT_GAME_MAX_BYTES + 1];      // the file as read, or as it is to be written
 char written[KEPT_GAME_MAX_BYTES + 1];   // what the file was last known to hold
 size_t written_length = 0;
 bool write_failed = false;   // reported once, until a write lands again
+
+// ---- The keys -----------------------------------------------------------------------
+// The keys, in the order they are written and read back. A list key's value
+// is a number of whole groups of `group` numbers; every other key has exactly
+// `count`.
+enum Key {
+    K_MODE, K_RULES, K_LEVEL, K_STONES, K_CPU_SIDE, K_TO_MOVE, K_GAME_OVER, K_PITS, K_STORES,
+    K_CURSORS, K_LAST_MOVE, K_REPETITIONS, K_SEEN, K_HISTORY, K_REDO, K_FIRST, KEY_COUNT
+};
+struct KeyShape {
+    const char* name;
+    int count;   // numbers of a fixed value, or 0 for a list
+    int group;   // numbers per list entry
+    int most;    // list entries at most
+    bool oware;  // the repetition keys: there under Oware, and only there
+    // A key a file of an older game lacks: missing, it reads as 0, and it is
+    // written only when it is not 0, so that such a game is kept in the very
+    // lines an older game wrote and reads.
+    bool later = false;
+};
+// The settings the game is played with, and the side that opened it, are
+// named as in the settings file.
+constexpr KeyShape KEYS[KEY_COUNT] = {
+    {SETTING_KEYS[SETTING_GAME_MODE].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_GAME_RULES].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_LEVEL].key, 1, 0, 0, false},
+    {SETTING_KEYS[SETTING_INIT_STONES].key, 1, 0, 0, false},
+    {"mancala_cpu_side", 1, 0, 0, false},
+    {"mancala_to_move", 1, 0, 0, false},
+    {"mancala_game_over", 1, 0, 0, false},
+    {"mancala_pits", PIT_COUNT, 0, 0, false},
+    {"mancala_stores", 2, 0, 0, false},
+    {"mancala_cursors", 2, 0, 0, false},
+    {"mancala_last_move", 2, 0, 0, false},
+    {"mancala_repetitions", 3, 0, 0, true},
+    {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
+    {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
+    {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
+    {SETTING_KEYS[SETTING_FIRST].key, 1, 0, 0, false, true},   // 1 when North opened the game
+};
+// The numbers of the longest value, and of the longest list entry.
+constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
+static_assert(MOST_NUMBERS >= POSITION_NUMBERS * HISTORY_MOVES, "room for the longest list");
+constexpr int ENTRY_NUMBERS = POSITION_NUMBERS;
+static_assert(ENTRY_NUMBERS >= SEEN_NUMBERS, "room for the longest entry");
+
+// Where number i of a fixed key lies in the staged game: the one tie
+// between a key and what it holds, for reading and writing alike.
+int32_t& fixed_number(int key, int i)
+{
+    GamePosition& now = kept.now;
+    switch (key) {
+    case K_MODE: return kept.mode;
+    case K_RULES: return kept.rules;
+    case K_LEVEL: return kept.level;
+    case K_STONES: return kept.stones;
+    case K_CPU_SIDE: return kept.cpu_side;
+    case K_TO_MOVE: return now.to_move;
+    case K_GAME_OVER: return now.game_over;
+    case K_PITS: return now.pits[i];
+    case K_STORES: return now.store[i];
+    case K_CURSORS: return now.cursor[i];
+    case K_LAST_MOVE: return i == 0 ? now.last.pit : now.last.extra_turn;
+    case K_REPETITIONS: return i == 0 ? kept.dropped : i == 1 ? now.positions_first : now.positions_end;
+    }
+    return kept.first;   // K_FIRST; a list has no fixed numbers
+}
+
+// The entries of a list key in the staged game, and one position of the
+// history or of redo.
+int& entries(int key)
+{
+    return key == K_SEEN ? kept.seen_count : key == K_HISTORY ? kept.before_count : kept.redo_count;
+}
+GamePosition& listed_position(int key, int i)
+{
+    return key == K_HISTORY ? kept.before[i] : kept.redo[i];
+}
+
+// Whether a file of the staged game's rule set may have the key: the
+// repetition keys only under Oware.
+bool key_belongs(int key)
+{
+    return !KEYS[key].oware || kept.rules == RULES_OWARE;
+}
 
 // ---- Reading -----------------------------------------------------------------------
 // The reason the file read is not used, for the one line on standard error.
@@ -112,89 +212,29 @@ bool position_sound(const GamePosition& p, int total)
     return pits + stores == total;
 }
 
-void position_from(const int32_t* n, GamePosition* p)
+// Takes one list entry's numbers into the staged game (a repeated position's
+// numbers out of range made -1, which no position has).
+void take_entry(int key, int i, const int32_t* n)
 {
-    memcpy(p->pits, n, sizeof p->pits);
-    n += PIT_COUNT;
-    p->store[SOUTH] = n[0];
-    p->store[NORTH] = n[1];
-    p->cursor[SOUTH] = n[2];
-    p->cursor[NORTH] = n[3];
-    p->to_move = n[4];
-    p->game_over = n[5];
-    p->last = {n[6], n[7]};
-    p->positions_first = n[8];
-    p->positions_end = n[9];
-}
-
-// The keys, in the order they are written. A list key's value is a number
-// of whole groups of `group` numbers; every other key has exactly `count`.
-enum Key {
-    K_MODE, K_RULES, K_LEVEL, K_STONES, K_CPU_SIDE, K_TO_MOVE, K_GAME_OVER, K_PITS, K_STORES,
-    K_CURSORS, K_LAST_MOVE, K_REPETITIONS, K_SEEN, K_HISTORY, K_REDO, K_FIRST, KEY_COUNT
-};
-struct KeyShape {
-    const char* name;
-    int count;   // numbers of a fixed value, or 0 for a list
-    int group;   // numbers per list entry
-    int most;    // list entries at most
-    bool oware;  // the repetition keys: there under Oware, and only there
-    // A key a file of an older game lacks: missing, it reads as 0.
-    bool later = false;
-};
-const KeyShape KEYS[KEY_COUNT] = {
-    {"mancala_game_mode", 1, 0, 0, false},
-    {"mancala_game_rules", 1, 0, 0, false},
-    {"mancala_level", 1, 0, 0, false},
-    {"mancala_init_stones", 1, 0, 0, false},
-    {"mancala_cpu_side", 1, 0, 0, false},
-    {"mancala_to_move", 1, 0, 0, false},
-    {"mancala_game_over", 1, 0, 0, false},
-    {"mancala_pits", PIT_COUNT, 0, 0, false},
-    {"mancala_stores", 2, 0, 0, false},
-    {"mancala_cursors", 2, 0, 0, false},
-    {"mancala_last_move", 2, 0, 0, false},
-    {"mancala_repetitions", 3, 0, 0, true},
-    {"mancala_seen", 0, SEEN_NUMBERS, REPETITION_POSITIONS, true},
-    {"mancala_history", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
-    {"mancala_redo", 0, POSITION_NUMBERS, HISTORY_MOVES, false},
-    // Written only when it is not 0, so that a game South began is kept in
-    // the very lines an older game wrote and reads.
-    {"mancala_first", 1, 0, 0, false, true},
-};
-// The numbers of the longest value.
-constexpr int MOST_NUMBERS = SEEN_NUMBERS * REPETITION_POSITIONS;
-static_assert(MOST_NUMBERS >= POSITION_NUMBERS * HISTORY_MOVES, "room for the longest list");
-int32_t numbers[MOST_NUMBERS];
-
-// Where each key's numbers went: a fixed key's own, a list's count.
-struct Values {
-    bool given[KEY_COUNT];
-    int32_t fixed[KEY_COUNT][PIT_COUNT];
-    int count[KEY_COUNT];
-};
-Values values;
-
-// Takes one list's numbers into the staged game.
-void take_list(Key key, int entries)
-{
-    for (int i = 0; i < entries; ++i) {
-        const int32_t* n = numbers + i * KEYS[key].group;
-        if (key == K_SEEN) {
-            for (int p = 0; p < PIT_COUNT; ++p)
-                kept.seen[i].pits[p] = static_cast<int8_t>(in(n[p], 0, 127) ? n[p] : -1);
-            kept.seen[i].to_move = static_cast<int8_t>(in(n[PIT_COUNT], 0, 1) ? n[PIT_COUNT] : -1);
-        } else {
-            position_from(n, key == K_HISTORY ? &kept.before[i] : &kept.redo[i]);
-        }
+    if (key == K_SEEN) {
+        for (int p = 0; p < PIT_COUNT; ++p)
+            kept.seen[i].pits[p] = static_cast<int8_t>(in(n[p], 0, 127) ? n[p] : -1);
+        kept.seen[i].to_move = static_cast<int8_t>(in(n[PIT_COUNT], 0, 1) ? n[PIT_COUNT] : -1);
+    } else {
+        position_from_numbers(n, &listed_position(key, i));
     }
 }
+
+// Which keys the file gave.
+bool given[KEY_COUNT];
+int32_t numbers[MOST_NUMBERS];
 
 // Splits the text into its lines and their values; false, with the reason,
 // at the first thing that is odd about their form.
 bool read_lines(const char* start, size_t size)
 {
-    memset(&values, 0, sizeof values);
+    memset(&kept, 0, sizeof kept);   // a key not given reads as 0
+    memset(given, 0, sizeof given);
     const char* end = start + size;
     for (const char* line = start; line < end;) {
         const char* newline = static_cast<const char*>(memchr(line, '\n', size_t(end - line)));
@@ -210,9 +250,9 @@ bool read_lines(const char* start, size_t size)
         if (key == KEY_COUNT)
             return refuse("an unknown key '%.*s'", int(equals - line < 40 ? equals - line : 40), line);
         const KeyShape& shape = KEYS[key];
-        if (values.given[key])
+        if (given[key])
             return refuse("%s given twice", shape.name);
-        values.given[key] = true;
+        given[key] = true;
         const int room = shape.count ? shape.count : shape.group * shape.most;
         int count = 0;
         if (!read_numbers(equals + 1, newline, numbers, room, &count))
@@ -220,12 +260,14 @@ bool read_lines(const char* start, size_t size)
         if (shape.count) {
             if (count != shape.count)
                 return refuse("%s needs %d numbers", shape.name, shape.count);
-            memcpy(values.fixed[key], numbers, sizeof(int32_t) * size_t(count));
+            for (int i = 0; i < count; ++i)
+                fixed_number(key, i) = numbers[i];
         } else {
             if (count % shape.group != 0)
                 return refuse("%s is not whole entries of %d numbers", shape.name, shape.group);
-            values.count[key] = count / shape.group;
-            take_list(Key(key), values.count[key]);
+            entries(key) = count / shape.group;
+            for (int i = 0; i < entries(key); ++i)
+                take_entry(key, i, numbers + i * shape.group);
         }
         line = newline + 1;
     }
@@ -237,10 +279,10 @@ bool kept_game_sound()
 {
     const bool oware = kept.rules == RULES_OWARE;
     for (int key = 0; key < KEY_COUNT; ++key) {
-        if (KEYS[key].oware && !oware) {
-            if (values.given[key])
+        if (!key_belongs(key)) {
+            if (given[key])
                 return refuse("%s under a rule set without repetitions", KEYS[key].name);
-        } else if (!values.given[key] && !KEYS[key].later) {
+        } else if (!given[key] && !KEYS[key].later) {
             return refuse("no %s", KEYS[key].name);
         }
     }
@@ -257,11 +299,9 @@ bool kept_game_sound()
     // The repetition record: the marks of every position within what it holds.
     int32_t lo = 0, hi = 0;
     if (oware) {
-        const int32_t* r = values.fixed[K_REPETITIONS];
-        kept.dropped = r[0];
-        lo = r[0];
-        hi = r[0] + kept.seen_count;
-        if (!in(lo, 0, MARK_MAX) || r[1] < lo)
+        lo = kept.dropped;
+        hi = kept.dropped + kept.seen_count;
+        if (!in(lo, 0, MARK_MAX) || kept.now.positions_first < lo)
             return refuse("the repetition marks do not match the position");
         for (int i = 0; i < kept.seen_count; ++i) {
             bool sound = in(kept.seen[i].to_move, SOUTH, NORTH);
@@ -432,13 +472,8 @@ bool kept_game_follows()
 // Puts the staged game in place of the game's.
 void resume_staged()
 {
-    game.game_mode = kept.mode;
-    game.game_rules = kept.rules;
-    game.level = kept.level;
-    game.init_stones = kept.stones;
-    game.cpu_side = kept.cpu_side;
-    first_side = kept.first;
-    repetitions.dropped = kept.dropped;
+    for (const StagedNumber& n : STAGED_NUMBERS)
+        *n.game = *n.staged;
     memcpy(repetitions.seen, kept.seen, sizeof(SeenPosition) * size_t(kept.seen_count));
     put_position(kept.now);
     restore_moves(kept.before, kept.before_count, kept.redo, kept.redo_count);
@@ -461,63 +496,71 @@ void put(const char* format, ...)
         length += size_t(n);
 }
 
-// A position of the history, its marks within the record as take back
-// would bring them.
-void put_position_numbers(GamePosition p, const char* before)
+// The game staged as the file holds it: its numbers, its position, its
+// history and moves to redo, their marks within the record as take back
+// would bring them, and under Oware every position the record still holds
+// that the game or its history can reach.
+void stage_game()
 {
-    keep_marks_within(repetitions.dropped, &p.positions_first, &p.positions_end);
-    put("%s", before);
-    for (int32_t n : p.pits)
-        put("%d ", int(n));
-    put("%d %d %d %d %d %d %d %d %d %d", int(p.store[SOUTH]), int(p.store[NORTH]), int(p.cursor[SOUTH]),
-        int(p.cursor[NORTH]), int(p.to_move), int(p.game_over), int(p.last.pit), int(p.last.extra_turn),
-        int(p.positions_first), int(p.positions_end));
+    for (const StagedNumber& n : STAGED_NUMBERS)
+        *n.staged = *n.game;
+    position_of_game(&kept.now);
+    kept.before_count = moves_remembered();
+    for (int i = 0; i < kept.before_count; ++i)
+        kept.before[i] = position_before_move(i);
+    kept.redo_count = moves_redoable();
+    for (int i = 0; i < kept.redo_count; ++i)
+        kept.redo[i] = position_to_redo(i);
+    int hi = repetitions.end;
+    for (int key : {K_HISTORY, K_REDO}) {
+        for (int i = 0; i < entries(key); ++i) {
+            GamePosition& p = listed_position(key, i);
+            hi = std::max(hi, int(p.positions_end));
+            keep_marks_within(repetitions.dropped, &p.positions_first, &p.positions_end);
+        }
+    }
+    kept.seen_count = kept.rules == RULES_OWARE ? hi - repetitions.dropped : 0;
+    memcpy(kept.seen, repetitions.seen, sizeof(SeenPosition) * size_t(kept.seen_count));
 }
 
-// The game as the file holds it, into text.
+// One list entry's numbers from the staged game, as take_entry takes them.
+void entry_numbers(int key, int i, int32_t* n)
+{
+    if (key == K_SEEN) {
+        for (int p = 0; p < PIT_COUNT; ++p)
+            n[p] = kept.seen[i].pits[p];
+        n[PIT_COUNT] = kept.seen[i].to_move;
+    } else {
+        position_numbers(listed_position(key, i), n);
+    }
+}
+
+// The game as the file holds it, into text: the staged game through the
+// keys in their order, each one the file of its rule set has (a later key
+// only when it is not 0), its numbers separated by single spaces.
 void describe_game()
 {
     length = 0;
     overflow = false;
-    GamePosition now;
-    position_of_game(&now);
-    put("%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n%s=%d\n", KEYS[K_MODE].name, int(game.game_mode),
-        KEYS[K_RULES].name, int(game.game_rules), KEYS[K_LEVEL].name, int(game.level), KEYS[K_STONES].name,
-        int(game.init_stones), KEYS[K_CPU_SIDE].name, int(game.cpu_side), KEYS[K_TO_MOVE].name,
-        int(game.to_move), KEYS[K_GAME_OVER].name, int(game.game_over));
-    put("%s=", KEYS[K_PITS].name);
-    for (int p = 0; p < PIT_COUNT; ++p)
-        put(p ? " %d" : "%d", int(game.pits[p]));
-    put("\n%s=%d %d\n%s=%d %d\n%s=%d %d\n", KEYS[K_STORES].name, int(game.store[SOUTH]), int(game.store[NORTH]),
-        KEYS[K_CURSORS].name, int(game.cursor[SOUTH]), int(game.cursor[NORTH]), KEYS[K_LAST_MOVE].name,
-        int(last_move.pit), int(last_move.extra_turn));
-    if (game.game_rules == RULES_OWARE) {
-        // Every position the record still holds that the game or its history
-        // can reach.
-        int hi = repetitions.end;
-        for (int i = 0; i < moves_remembered(); ++i)
-            hi = std::max(hi, int(position_before_move(i).positions_end));
-        for (int i = 0; i < moves_redoable(); ++i)
-            hi = std::max(hi, int(position_to_redo(i).positions_end));
-        put("%s=%d %d %d\n%s=", KEYS[K_REPETITIONS].name, int(repetitions.dropped), int(repetitions.first),
-            int(repetitions.end), KEYS[K_SEEN].name);
-        for (int i = repetitions.dropped; i < hi; ++i) {
-            const SeenPosition& s = repetitions.seen[i - repetitions.dropped];
-            for (int p = 0; p < PIT_COUNT; ++p)
-                put(i > repetitions.dropped || p ? " %d" : "%d", int(s.pits[p]));
-            put(" %d", int(s.to_move));
+    stage_game();
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        const KeyShape& shape = KEYS[key];
+        if (!key_belongs(key) || (shape.later && fixed_number(key, 0) == 0))
+            continue;
+        put("%s=", shape.name);
+        if (shape.count) {
+            for (int i = 0; i < shape.count; ++i)
+                put(i ? " %d" : "%d", int(fixed_number(key, i)));
+        } else {
+            int32_t n[ENTRY_NUMBERS];
+            for (int e = 0; e < entries(key); ++e) {
+                entry_numbers(key, e, n);
+                for (int i = 0; i < shape.group; ++i)
+                    put(e || i ? " %d" : "%d", int(n[i]));
+            }
         }
         put("\n");
     }
-    put("%s=", KEYS[K_HISTORY].name);
-    for (int i = 0; i < moves_remembered(); ++i)
-        put_position_numbers(position_before_move(i), i ? " " : "");
-    put("\n%s=", KEYS[K_REDO].name);
-    for (int i = 0; i < moves_redoable(); ++i)
-        put_position_numbers(position_to_redo(i), i ? " " : "");
-    put("\n");
-    if (first_side != SOUTH)
-        put("%s=%d\n", KEYS[K_FIRST].name, int(first_side));
 }
 
 void report_write_failure(const char* reason)
@@ -534,25 +577,6 @@ int read_kept_game(const char* bytes, size_t size)
         return refuse("it is larger than %d bytes", KEPT_GAME_MAX_BYTES);
     if (!read_lines(bytes, size))
         return 0;
-    const int32_t(&f)[KEY_COUNT][PIT_COUNT] = values.fixed;
-    kept.mode = f[K_MODE][0];
-    kept.rules = f[K_RULES][0];
-    kept.level = f[K_LEVEL][0];
-    kept.stones = f[K_STONES][0];
-    kept.cpu_side = f[K_CPU_SIDE][0];
-    kept.first = f[K_FIRST][0];   // 0 when not given, as values starts cleared
-    kept.seen_count = values.count[K_SEEN];
-    kept.before_count = values.count[K_HISTORY];
-    kept.redo_count = values.count[K_REDO];
-    kept.dropped = 0;
-    // The position itself, in the same shape as the history's.
-    int32_t n[POSITION_NUMBERS];
-    memcpy(n, f[K_PITS], sizeof(int32_t) * PIT_COUNT);
-    const int32_t rest[] = {f[K_STORES][0], f[K_STORES][1], f[K_CURSORS][0], f[K_CURSORS][1], f[K_TO_MOVE][0],
-                            f[K_GAME_OVER][0], f[K_LAST_MOVE][0], f[K_LAST_MOVE][1],
-                            f[K_REPETITIONS][1], f[K_REPETITIONS][2]};
-    memcpy(n + PIT_COUNT, rest, sizeof rest);
-    position_from(n, &kept.now);
     if (!kept_game_sound() || !kept_game_follows())
         return 0;
     resume_staged();

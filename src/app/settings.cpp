@@ -2,6 +2,7 @@
 // "key=value" line per setting, read once at start-up, written by the menu.
 #include "app/app.h"
 
+#include "setting_keys.h"
 #include "text_lines.h"
 #include "core/core.h"
 #include "display/display.h"
@@ -18,26 +19,6 @@
 
 namespace {
 constexpr int LINE_BUFFER = 512;
-
-struct SettingKey {
-    const char* key;
-    int32_t* field;
-    int min, max, fallback;
-};
-// In the order in which keys are compared and lines are written.
-const SettingKey SETTING_KEYS[] = {
-    {"mancala_game_mode", &game.game_mode, GAME_MODE_MIN, GAME_MODE_MAX, GAME_MODE_DEFAULT},
-    {"mancala_game_rules", &game.game_rules, GAME_RULES_MIN, GAME_RULES_MAX, GAME_RULES_DEFAULT},
-    {"mancala_level", &game.level, LEVEL_MIN, LEVEL_MAX, LEVEL_DEFAULT},
-    {"mancala_init_stones", &game.init_stones, INIT_STONES_MIN, INIT_STONES_MAX, INIT_STONES_DEFAULT},
-    // Later keys last, so that a saved file begins with the lines an older
-    // game writes (an older game skips the others, as any key it does not know).
-    {"mancala_player_aids", &player_aids, PLAYER_AIDS_MIN, PLAYER_AIDS_MAX, PLAYER_AIDS_DEFAULT},
-    {"mancala_sound", &sound_setting, SOUND_MIN, SOUND_MAX, SOUND_DEFAULT},
-    {"mancala_pace", &pace_setting, PACE_MIN, PACE_MAX, PACE_DEFAULT},
-    {"mancala_first", &first_setting, FIRST_MIN, FIRST_MAX, FIRST_DEFAULT},
-    {"mancala_vary", &vary_setting, VARY_MIN, VARY_MAX, VARY_DEFAULT},
-};
 
 // Whether a file or folder may be changed. Besides the permission check, a
 // file or folder without any write bit counts as read-only even for root,

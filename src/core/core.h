@@ -332,6 +332,13 @@ struct GamePosition {
     int32_t positions_first;   // the repetition record's marks
     int32_t positions_end;
 };
+// A position as a list of numbers, in the one order of its fields that the
+// history copies and the kept game lists: the twelve pits, the stores and the
+// cursors (South's, then North's), the side to move, game_over, the last move
+// and its extra-turn mark, the repetition record's two marks.
+constexpr int POSITION_NUMBERS = 22;
+void position_numbers(const GamePosition& position, int32_t numbers[POSITION_NUMBERS]);
+void position_from_numbers(const int32_t numbers[POSITION_NUMBERS], GamePosition* position);
 // The position before remembered move index (0 the oldest, below
 // moves_remembered()), and the one redo index + 1 would put back (below
 // moves_redoable()).

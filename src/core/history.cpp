@@ -21,27 +21,36 @@ GamePosition& at(int index)
     return history[(oldest + index) % SLOTS];
 }
 
+// The one list of a position's fields, in their order: f(the position's
+// number, where the game keeps it) for each in turn. Copying a position from
+// or into the game and writing it as numbers or reading it back walk it alike.
+static_assert(sizeof(GamePosition) == POSITION_NUMBERS * sizeof(int32_t), "every number of a position listed");
+template <typename Position, typename F>
+void each_field(Position& r, F f)
+{
+    for (int p = 0; p < PIT_COUNT; ++p)
+        f(r.pits[p], game.pits[p]);
+    for (int s = 0; s < 2; ++s)
+        f(r.store[s], game.store[s]);
+    for (int s = 0; s < 2; ++s)
+        f(r.cursor[s], game.cursor[s]);
+    f(r.to_move, game.to_move);
+    f(r.game_over, game.game_over);
+    f(r.last.pit, last_move.pit);
+    f(r.last.extra_turn, last_move.extra_turn);
+    f(r.positions_first, repetitions.first);
+    f(r.positions_end, repetitions.end);
+}
+
 // Copies what a position keeps into it from the game, or back into the game.
 void copy_position(GamePosition& r, bool into_game)
 {
-    const auto copy = [into_game](int32_t& kept, int32_t& live) {
+    each_field(r, [into_game](int32_t& kept, int32_t& live) {
         if (into_game)
             live = kept;
         else
             kept = live;
-    };
-    for (int p = 0; p < PIT_COUNT; ++p)
-        copy(r.pits[p], game.pits[p]);
-    for (int s = 0; s < 2; ++s) {
-        copy(r.store[s], game.store[s]);
-        copy(r.cursor[s], game.cursor[s]);
-    }
-    copy(r.to_move, game.to_move);
-    copy(r.game_over, game.game_over);
-    copy(r.last.pit, last_move.pit);
-    copy(r.last.extra_turn, last_move.extra_turn);
-    copy(r.positions_first, repetitions.first);
-    copy(r.positions_end, repetitions.end);
+    });
 }
 
 // Puts the game at the kept position index.
@@ -137,6 +146,18 @@ const GamePosition& position_before_move(int index)
 const GamePosition& position_to_redo(int index)
 {
     return at(remembered + 1 + index);
+}
+
+void position_numbers(const GamePosition& position, int32_t numbers[POSITION_NUMBERS])
+{
+    int i = 0;
+    each_field(position, [&](const int32_t& kept, int32_t&) { numbers[i++] = kept; });
+}
+
+void position_from_numbers(const int32_t numbers[POSITION_NUMBERS], GamePosition* position)
+{
+    int i = 0;
+    each_field(*position, [&](int32_t& kept, int32_t&) { kept = numbers[i++]; });
 }
 
 void position_of_game(GamePosition* position)

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -232,6 +233,89 @@ TEST_F(KeptGame, TheSideThatOpenedIsReadAsGiven)
         EXPECT_EQ(first_side, c.first);
         const std::string again = kept_text();
         EXPECT_EQ(again.find("mancala_first"), c.first == NORTH ? again.find("mancala_first=1\n") : std::string::npos);
+    }
+}
+
+// A few short games and the very lines their files hold: every key in its
+// place and form, each position of the history and of redo its numbers in
+// their order, the keys that only some games have (Oware's repetitions, the
+// side that opened when it was North) where they belong. Files that a game
+// wrote are read and written again alike.
+TEST_F(KeptGame, AGameIsKeptInTheseLines)
+{
+    struct Case {
+        const char* what;
+        int rules, mode, first;
+        std::vector<int> columns;   // played in turn by the side to move
+        int back;                   // moves then taken back
+        void (*then)();
+        const char* text;
+    } cases[] = {
+        {"Mancala with moves to redo", RULES_MANCALA, MODE_HUMAN_VS_HUMAN, SOUTH, {2, 3, 0, 5}, 2, nullptr,
+         "mancala_game_mode=1\n"
+         "mancala_game_rules=1\n"
+         "mancala_level=4\n"
+         "mancala_init_stones=4\n"
+         "mancala_cpu_side=1\n"
+         "mancala_to_move=1\n"
+         "mancala_game_over=0\n"
+         "mancala_pits=4 4 0 0 6 6 5 5 4 4 4 4\n"
+         "mancala_stores=2 0\n"
+         "mancala_cursors=3 0\n"
+         "mancala_last_move=3 0\n"
+         "mancala_history=4 4 4 4 4 4 4 4 4 4 4 4 0 0 2 0 0 0 -1 0 0 0 4 4 0 5 5 5 4 4 4 4 4 4 1 0 3 0 0 0 2 1 0 0\n"
+         "mancala_redo=5 5 1 0 6 6 5 5 4 4 4 0 2 1 5 0 0 0 11 0 0 0 5 5 1 0 6 0 6 6 5 5 5 0 3 1 5 0 1 0 5 0 0 0\n"},
+        {"Oware North opened, against the computer", RULES_OWARE, MODE_HUMAN_VS_CPU, NORTH, {1, 4, 2, 0, 3}, 1,
+         nullptr,
+         "mancala_game_mode=0\n"
+         "mancala_game_rules=2\n"
+         "mancala_level=4\n"
+         "mancala_init_stones=4\n"
+         "mancala_cpu_side=1\n"
+         "mancala_to_move=1\n"
+         "mancala_game_over=0\n"
+         "mancala_pits=0 7 6 5 1 6 6 5 5 0 1 6\n"
+         "mancala_stores=0 0\n"
+         "mancala_cursors=0 3\n"
+         "mancala_last_move=0 0\n"
+         "mancala_repetitions=0 0 5\n"
+         "mancala_seen=4 4 4 4 4 4 4 4 4 4 4 4 1 5 5 5 4 4 4 4 4 4 4 0 5 0 5 5 5 4 0 5 5 5 5 4 0 5 1 6 6 5 4 0 5 5 5 5 0 1 6 0 0 7 6 5 1 6 6 5 5 0 1 6 1 1 8 6 5 1 6 6 5 0 1 2 7 0\n"
+         "mancala_history=4 4 4 4 4 4 4 4 4 4 4 4 0 0 0 1 1 0 -1 0 0 1 5 5 5 4 4 4 4 4 4 4 0 5 0 0 4 1 0 0 10 0 0 2 5 5 5 4 0 5 5 5 5 4 0 5 0 0 4 2 1 0 4 0 0 3 6 6 5 4 0 5 5 5 5 0 1 6 0 0 0 2 0 0 9 0 0 4\n"
+         "mancala_redo=1 8 6 5 1 6 6 5 0 1 2 7 0 0 0 3 0 0 8 0 0 6\n"
+         "mancala_first=1\n"},
+        {"a resigned Kalah game", RULES_KALAH, MODE_CPU_VS_CPU, SOUTH, {5, 1, 4}, 0, resign_and_finish,
+         "mancala_game_mode=2\n"
+         "mancala_game_rules=3\n"
+         "mancala_level=4\n"
+         "mancala_init_stones=4\n"
+         "mancala_cpu_side=1\n"
+         "mancala_to_move=1\n"
+         "mancala_game_over=1\n"
+         "mancala_pits=5 5 4 4 0 1 6 6 5 4 0 5\n"
+         "mancala_stores=21 27\n"
+         "mancala_cursors=4 1\n"
+         "mancala_last_move=4 0\n"
+         "mancala_history=4 4 4 4 4 4 4 4 4 4 4 4 0 0 5 0 0 0 -1 0 0 0 4 4 4 4 4 0 5 5 5 4 4 4 1 0 5 1 1 0 5 0 0 0 5 5 4 4 4 0 5 5 5 4 0 5 1 1 4 1 0 0 10 0 0 0\n"
+         "mancala_redo=\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        first_setting = c.first;
+        game.game_rules = c.rules;
+        game.game_mode = c.mode;
+        game.level = 4;
+        game.init_stones = 4;
+        new_game();
+        first_setting = FIRST_DEFAULT;
+        for (int column : c.columns) {
+            game.cursor[game.to_move] = column;
+            ASSERT_EQ(play_cursor_move(), 1);
+        }
+        for (int i = 0; i < c.back; ++i)
+            ASSERT_EQ(take_back_move(), 1);
+        if (c.then)
+            c.then();
+        EXPECT_EQ(expect_read_back_as_written(), c.text);
     }
 }
 
