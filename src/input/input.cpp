@@ -112,16 +112,17 @@ void forget_lost_releases()
     }
 }
 
-int32_t published_mask()
+// The published mask of raw bits: a diagonal's raw bit as both its directions.
+int32_t published_mask(uint32_t raw)
 {
-    uint32_t mask = held_raw & PUBLISHED_BITS;
-    if (held_raw & RAW_UP_LEFT)
+    uint32_t mask = raw & PUBLISHED_BITS;
+    if (raw & RAW_UP_LEFT)
         mask |= BTN_UP | BTN_LEFT;
-    if (held_raw & RAW_UP_RIGHT)
+    if (raw & RAW_UP_RIGHT)
         mask |= BTN_UP | BTN_RIGHT;
-    if (held_raw & RAW_DOWN_LEFT)
+    if (raw & RAW_DOWN_LEFT)
         mask |= BTN_DOWN | BTN_LEFT;
-    if (held_raw & RAW_DOWN_RIGHT)
+    if (raw & RAW_DOWN_RIGHT)
         mask |= BTN_DOWN | BTN_RIGHT;
     return int32_t(mask);
 }
@@ -160,6 +161,13 @@ SDL_Event peeked[QUEUE_ROOM];     // room to count the queue in
 int clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
 }  // namespace
 
+int32_t button_mask(int number)
+{
+    if (number < 0 || number >= GP2X_BUTTON_COUNT)
+        return 0;
+    return published_mask(RAW_BIT[number].bit);
+}
+
 int poll_input(InputEvent* event)
 {
     *event = InputEvent{};
@@ -174,7 +182,7 @@ int poll_input(InputEvent* event)
             --marked_events;
         take_event(sdl_event);
     }
-    event->buttons = published_mask();
+    event->buttons = published_mask(held_raw);
     event->time_us = int32_t(now_us);
 
     // The touch position is kept within the screen, so that a drag that

@@ -33,6 +33,10 @@ constexpr int32_t BTN_R = 0x800;
 constexpr int32_t BTN_CLICK = 0x1000;
 constexpr int32_t BTN_VOL_UP = 0x2000;
 constexpr int32_t BTN_VOL_DOWN = 0x4000;
+// The bits of the mask that a GP2X button number (platform/platform.h) holds
+// while it is pressed alone: its own, or both directions' for a diagonal; 0
+// for a number that is no button.
+int32_t button_mask(int number);
 
 // Touch bits.
 constexpr uint16_t TOUCH_PRESSED = 0x1;    // in contact

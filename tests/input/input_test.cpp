@@ -73,6 +73,7 @@ TEST_F(Input, EachButtonNumberPublishesItsBits)
         SCOPED_TRACE(c.button);
         EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, c.button), c.bits);
         EXPECT_EQ(joy(SDL_JOYBUTTONUP, c.button), 0);
+        EXPECT_EQ(button_mask(c.button), c.bits);
     }
 }
 
@@ -122,7 +123,9 @@ TEST_F(Input, ButtonNumbersFromNineteenOnAreIgnoredButConsumed)
         SCOPED_TRACE(b);
         EXPECT_EQ(joy(SDL_JOYBUTTONDOWN, b), BTN_B);
         EXPECT_EQ(joy(SDL_JOYBUTTONUP, b), BTN_B);
+        EXPECT_EQ(button_mask(b), 0);
     }
+    EXPECT_EQ(button_mask(GP2X_BUTTON_NONE), 0);
     // Each ignored event still takes a poll of its own.
     push_button(40, true);
     push_button(GP2X_BUTTON_B, false);
