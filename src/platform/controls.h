@@ -1,8 +1,9 @@
-// The controls in one place: the keys of the desktop and the web page and the
-// console button each stands for, the buttons' names, and what each button
-// and the stylus do where. The game reads the key table; the legends (the
-// README, the manual page, the help text, the web page) are written from all
-// three by tools/legends ("make legends"), and a test fails while one differs.
+// The console's buttons as the players meet them: the keys of the desktop and
+// the web page and the console button each stands for, and the buttons' names.
+// The keyboard back end reads the key table; the legends (the README, the
+// manual page, the help text, the web page's lists and touch bar) are written
+// from both and from what each button does where (app/controls.h) by
+// tools/legends ("make legends"), and a test fails while one differs.
 #pragma once
 #include "platform/platform.h"
 
@@ -83,73 +84,3 @@ inline constexpr ButtonName BUTTON_NAMES[] = {
 };
 static_assert(sizeof BUTTON_NAMES / sizeof BUTTON_NAMES[0] == GP2X_BUTTON_COUNT,
               "a name for every button, in button order");
-
-// ---- What they do where ------------------------------------------------------------
-enum ControlPlace {
-    PLACE_TITLE,   // the title screen at start
-    PLACE_GAME,    // the board
-    PLACE_MENU,    // the options menu, and Exit's question
-    PLACE_HELP,    // the help viewer
-};
-// One thing a player can do: by one of the buttons (for a pair, the first
-// does the action's first half, "back", and the second its second, "on"),
-// or by the stylus (a tap, a swipe, a hold, as the touchscreen's words and
-// as the mouse's), or both.
-struct Control {
-    ControlPlace place;
-    const char* action;
-    Gp2xButton buttons[3];   // GP2X_BUTTON_NONE after the last
-    bool pair;
-    const char* touch;       // the stylus's way on a touchscreen, or nullptr
-    const char* mouse;       // the same with a mouse
-    bool aids;               // only with the player aids on
-};
-inline constexpr Control CONTROLS[] = {
-    {PLACE_TITLE, "skip it", {GP2X_BUTTON_X, GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false,
-     "tap it", "click it", false},
-    {PLACE_GAME, "move your cursor along your row (held, it repeats)",
-     {GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_NONE}, true, nullptr, nullptr, false},
-    {PLACE_GAME, "play the pit under your cursor", {GP2X_BUTTON_B, GP2X_BUTTON_X, GP2X_BUTTON_NONE},
-     false, nullptr, nullptr, false},
-    {PLACE_GAME, "play a pit of your row at once", {GP2X_BUTTON_NONE}, false, "tap it",
-     "click it", false},
-    {PLACE_GAME, "open the options menu", {GP2X_BUTTON_MENU, GP2X_BUTTON_NONE}, false, nullptr,
-     nullptr, false},
-    {PLACE_GAME, "take back a move", {GP2X_BUTTON_Y, GP2X_BUTTON_NONE}, false, nullptr, nullptr,
-     true},
-    {PLACE_GAME, "redo what was taken back", {GP2X_BUTTON_R, GP2X_BUTTON_NONE}, false, nullptr,
-     nullptr, true},
-    {PLACE_GAME, "hint: your cursor onto the best pit for you",
-     {GP2X_BUTTON_SELECT, GP2X_BUTTON_NONE}, false, nullptr, nullptr, true},
-    {PLACE_MENU, "choose an item", {GP2X_BUTTON_UP, GP2X_BUTTON_DOWN, GP2X_BUTTON_NONE}, true,
-     "touch it", "point at it with a button held", false},
-    {PLACE_MENU, "step the item's value forward", {GP2X_BUTTON_RIGHT, GP2X_BUTTON_NONE}, false,
-     nullptr, nullptr, false},
-    {PLACE_MENU, "step its value back, or act on it",
-     {GP2X_BUTTON_LEFT, GP2X_BUTTON_B, GP2X_BUTTON_X}, false, "tap it", "click it", false},
-    {PLACE_MENU, "back to the game, keeping the changes", {GP2X_BUTTON_MENU, GP2X_BUTTON_NONE},
-     false, nullptr, nullptr, false},
-    {PLACE_MENU, "back to the game, dropping the changes", {GP2X_BUTTON_A, GP2X_BUTTON_NONE},
-     false, nullptr, nullptr, false},
-    {PLACE_MENU, "end the game after \"Exit\" (any other button stays)",
-     {GP2X_BUTTON_X, GP2X_BUTTON_NONE}, false, nullptr, nullptr, false},
-    {PLACE_HELP, "one line back / on", {GP2X_BUTTON_UP, GP2X_BUTTON_DOWN, GP2X_BUTTON_NONE}, true,
-     "hold the top / bottom edge", "hold a button at the top / bottom edge", false},
-    {PLACE_HELP, "one page back / on", {GP2X_BUTTON_LEFT, GP2X_BUTTON_RIGHT, GP2X_BUTTON_NONE},
-     true, "swipe up or left / down or right", "drag up or left / down or right", false},
-    {PLACE_HELP, "back to the menu", {GP2X_BUTTON_MENU, GP2X_BUTTON_NONE}, false, nullptr, nullptr,
-     false},
-};
-
-// Whether the control is done by the button (its list ends at the first
-// GP2X_BUTTON_NONE; what follows that is padding).
-constexpr bool control_uses(const Control& c, int button)
-{
-    for (Gp2xButton b : c.buttons) {
-        if (b == GP2X_BUTTON_NONE)
-            return false;
-        if (b == button)
-            return true;
-    }
-    return false;
-}

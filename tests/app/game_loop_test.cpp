@@ -3,6 +3,7 @@
 #include "app_env.h"
 
 #include "ai/ai.h"
+#include "app/controls.h"
 #include "platform/controls.h"
 #include "support/board.h"
 

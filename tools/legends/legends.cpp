@@ -10,6 +10,7 @@
 // the lines "begin written: NAME" and "end written: NAME"; in the help text
 // it is every page whose heading starts "--- CONTROLS".
 #include "app/app.h"
+#include "app/controls.h"
 #include "platform/controls.h"
 
 #include <cstdio>
@@ -522,7 +523,7 @@ int main(int argc, char** argv)
         if (was == wanted)
             continue;
         if (check) {
-            std::fprintf(stderr, "%s: the legend \"%s\" differs from src/platform/controls.h (make legends writes it): %s\n",
+            std::fprintf(stderr, "%s: the legend \"%s\" differs from the tables (make legends writes it): %s\n",
                          legend.file, legend.name, first_difference(was, wanted).c_str());
             ++faults;
             continue;
