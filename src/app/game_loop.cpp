@@ -1,6 +1,7 @@
 // The game loop: pass after pass it serves a screenshot, redraws, lets the
 // computer move, finishes the game, and turns buttons and taps into moves.
 #include "app/app.h"
+#include "app/controls.h"
 
 #include "ai/ai.h"
 #include "core/core.h"
@@ -9,13 +10,16 @@
 #include "platform/platform.h"
 
 namespace {
-// The buttons whose press plays a move, takes one back (Y, with the aids on)
-// or does nothing: after them the next pass first waits until every button is
-// let go, so a press acts once.
-constexpr int32_t DRAIN_BUTTONS = BTN_Y | BTN_B | BTN_X | BTN_A;
+// The buttons whose press plays a move, takes one back (with the aids on) or
+// does nothing (A): after them the next pass first waits until every button
+// is let go, so a press acts once.
+int32_t drain_buttons()
+{
+    return control_mask(ACT_PLAY_CURSOR_PIT) | control_mask(ACT_TAKE_BACK) | BTN_A;
+}
 
 InputEvent event;
-int32_t last_mask = 0;     // buttons of the last report, or BTN_X after a tap's move or a hint
+int32_t last_mask = 0;     // buttons of the last report, or the move's after a tap's move or a hint
 int32_t repeat_mask = 0;   // buttons and time of the last accepted button report
 uint32_t repeat_time = 0;
 
@@ -109,7 +113,7 @@ void game_loop_pass()
     if (redraw_needed || (computer_moved && game.game_mode == MODE_HUMAN_VS_CPU && is_cpu_turn()))
         return;
     // 6. A move button acts once per press.
-    if (last_mask & DRAIN_BUTTONS)
+    if (last_mask & drain_buttons())
         drain_input();
     // 7. Poll. In CPU vs CPU, while the computer is to move, a poll that
     // finds nothing ends the pass. Otherwise the loop waits for input, resting
@@ -142,7 +146,7 @@ void game_loop_pass()
     // the mover's own row plays that pit.
     forget_move_note();
     if ((event.touch & TOUCH_TAP) && select_pit(board_pit_hit(event.touch_x, event.touch_y))) {
-        last_mask = BTN_X;
+        last_mask = control_mask(ACT_PLAY_CURSOR_PIT);
         request_move();
         mark_queued_input();
         keep_game();
@@ -150,30 +154,31 @@ void game_loop_pass()
     }
     // 10. Buttons, first match wins.
     const int32_t b = event.buttons;
-    if (b & BTN_MENU) {
+    const int cursor = control_button(ACT_MOVE_CURSOR, b);
+    if (control_asked(ACT_OPEN_MENU, b)) {
         // Presses of Menu (or anything else) made while a move was sown
         // count as this one: the menu opens once, and stays open.
         absorb_marked_input();
         open_menu();
         redraw_needed = 1;
-    } else if (b & (BTN_B | BTN_X)) {
+    } else if (control_asked(ACT_PLAY_CURSOR_PIT, b)) {
         request_move();
         mark_queued_input();
         keep_game();
-    } else if (b == BTN_LEFT) {
+    } else if (cursor == PAIR_BACK) {
         cursor_left();
-    } else if (b == BTN_RIGHT) {
+    } else if (cursor == PAIR_ON) {
         cursor_right();
-    } else if (player_aids && b == BTN_Y) {
+    } else if (control_asked(ACT_TAKE_BACK, b)) {
         take_back();
         keep_game();
-    } else if (player_aids && b == BTN_R) {
+    } else if (control_asked(ACT_REDO, b)) {
         redo();
         keep_game();
-        last_mask = BTN_X;   // once per press, as a move
-    } else if (player_aids && b == BTN_SELECT) {
+        last_mask = control_mask(ACT_PLAY_CURSOR_PIT);   // once per press, as a move
+    } else if (control_asked(ACT_HINT, b)) {
         show_hint();
-        last_mask = BTN_X;   // one search per press, as a move
+        last_mask = control_mask(ACT_PLAY_CURSOR_PIT);   // one search per press, as a move
     }
 }
 

@@ -1,6 +1,7 @@
 // The help viewer: "./help.txt" read once, 24 rows of 53 characters over the
 // help picture, scrolled by lines and pages with the buttons and the stylus.
 #include "app/app.h"
+#include "app/controls.h"
 
 #include "text_lines.h"
 #include "display/display.h"
@@ -156,17 +157,19 @@ int show_help()
         poll_with_repeat(&event, &repeat_mask, &repeat_time);
         if (help_touch(event))
             continue;
-        if (event.buttons & BTN_MENU) {
+        if (control_asked(ACT_LEAVE_HELP, event.buttons)) {
             drain_input();
             return 1;
         }
-        if (event.buttons & BTN_UP)
+        const int line = control_button(ACT_SCROLL_LINE, event.buttons);
+        const int page = control_button(ACT_SCROLL_PAGE, event.buttons);
+        if (line == PAIR_BACK)
             help_line_back();
-        else if (event.buttons & BTN_DOWN)
+        else if (line == PAIR_ON)
             help_line_on();
-        else if (event.buttons & BTN_LEFT)
+        else if (page == PAIR_BACK)
             help_page_back();
-        else if (event.buttons & BTN_RIGHT)
+        else if (page == PAIR_ON)
             help_page_on();
     }
 }

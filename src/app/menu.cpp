@@ -2,6 +2,7 @@
 // with the directions or the stylus, acted on with B, X, LEFT, RIGHT or a tap.
 // The settings are changed on working copies and applied when the menu is left.
 #include "app/app.h"
+#include "app/controls.h"
 
 #include "core/core.h"
 #include "display/display.h"
@@ -381,7 +382,7 @@ void confirm_exit()
     drain_input();
     InputEvent event;
     wait_input(&event);
-    if (event.buttons & BTN_X) {
+    if (control_asked(ACT_CONFIRM_EXIT, event.buttons)) {
         keep_game();   // the cursors as they stand
         end_program(0);
     }
@@ -425,16 +426,18 @@ MenuAfter run_page(const MenuPage& page)
         }
         if (!acted) {
             const int32_t b = event.buttons;
-            if (b == BTN_RIGHT || b == BTN_LEFT || b == BTN_B || b == BTN_X) {
-                after = act_on_selection(page, b == BTN_RIGHT ? +1 : b == BTN_LEFT ? -1 : 0, &repeat_mask);
+            const bool forward = control_asked(ACT_STEP_FORWARD, b);
+            const int choose = control_button(ACT_CHOOSE_ITEM, b);
+            if (forward || control_asked(ACT_STEP_BACK, b)) {
+                after = act_on_selection(page, forward ? +1 : -1, &repeat_mask);
                 acted = true;
-            } else if (b & BTN_UP) {
+            } else if (choose == PAIR_BACK) {
                 selection = selection == 0 ? page.count - 1 : selection - 1;
-            } else if (b & BTN_DOWN) {
+            } else if (choose == PAIR_ON) {
                 selection = selection == page.count - 1 ? 0 : selection + 1;
-            } else if (b & BTN_A) {
+            } else if (control_asked(ACT_DROP_CHANGES, b)) {
                 after = &page == &MAIN_PAGE ? MenuAfter::Leave : MenuAfter::Back;
-            } else if (b & BTN_MENU) {
+            } else if (control_asked(ACT_KEEP_CHANGES, b)) {
                 apply_menu_settings();
                 after = MenuAfter::Leave;
             }

@@ -1,6 +1,7 @@
 // Start-up and shutdown: SDL, the joystick and the screen, the splash, the
 // hand-over to the game loop, and the way back to the console's launcher.
 #include "app/app.h"
+#include "app/controls.h"
 
 #include "ai/ai.h"
 #include "core/core.h"
@@ -71,7 +72,7 @@ void show_splash()
         poll_input(&event);
         // X or Select, or a tap of the stylus (a finger on the web page, a
         // click on the desktop), as a title screen on a touchscreen leaves.
-        if ((event.buttons & (BTN_X | BTN_SELECT)) || (event.touch & TOUCH_TAP))
+        if (control_asked(ACT_SKIP_TITLE, event.buttons) || (event.touch & TOUCH_TAP))
             return;
         clock_delay_ms(SPLASH_POLL_DELAY_MS);
     }
