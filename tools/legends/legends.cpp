@@ -1,7 +1,7 @@
-// Writes the key legends from the controls' tables (src/platform/controls.h):
-// the README's controls, the manual page's, the help text's two controls
-// pages and the web page's two lists, and checks the web page's touch bar
-// against them.
+// Writes the key legends from the controls' tables (src/app/controls.h and
+// src/platform/controls.h): the README's controls, the manual page's, the
+// help text's two controls pages, and the web page's two lists and its touch
+// bar's buttons.
 //
 //   legends SOURCE_DIR           rewrites the legends in place
 //   legends --check SOURCE_DIR   names each legend that differs; fails if any does
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -388,38 +387,91 @@ std::string touch_item(const Control& c)
 
 Lines web_touch() { return web_legend("touch", touch_item, nullptr); }
 
-// Each touch bar button, <button ... data-key="KEY">LABEL<small>NAME</small>,
-// must send a key of the button whose touch label is LABEL and whose name
-// is NAME, and every button with a label must be on the bar once.
-std::vector<std::string> touch_bar_faults(const Lines& page)
+// ---- The web page's touch bar ----------------------------------------------------------
+// The bar as the page lays it out: the aids' row (hidden until the game
+// shows the aids, redo greyed until there is a move to redo), the main row,
+// and the stick's pad. Each button by its id and the key it sends
+// (data-key); its label and its legend are those of the button that key
+// stands for.
+enum BarGroup { AIDS_ROW, MAIN_ROW, PAD };
+struct BarButton {
+    BarGroup group;
+    const char* id;
+    SDLKey key;
+    bool greyed;   // aria-disabled as the page opens
+};
+constexpr BarButton TOUCH_BAR[] = {
+    {AIDS_ROW, "take-back", SDLK_y, false},
+    {AIDS_ROW, "hint", SDLK_h, false},
+    {AIDS_ROW, "redo", SDLK_r, true},
+    {MAIN_ROW, "menu-button", SDLK_m, false},
+    {MAIN_ROW, "back-button", SDLK_a, false},
+    {MAIN_ROW, "ok-button", SDLK_x, false},
+    {PAD, "up-button", SDLK_UP, false},
+    {PAD, "left-button", SDLK_LEFT, false},
+    {PAD, "down-button", SDLK_DOWN, false},
+    {PAD, "right-button", SDLK_RIGHT, false},
+};
+
+constexpr Gp2xButton key_button(SDLKey key)
 {
-    std::vector<std::string> faults;
-    const std::regex button_line(R"re(data-key="(\d+)"[^>]*>([^<]*)<small>([^<]*)</small>)re");
-    int seen[GP2X_BUTTON_COUNT] = {};
-    for (const std::string& line : page) {
-        std::smatch m;
-        if (!std::regex_search(line, m, button_line))
-            continue;
-        const int key = std::stoi(m[1]);
-        Gp2xButton button = GP2X_BUTTON_NONE;
-        for (const KeyButton& k : KEY_BUTTONS)
-            if (k.key == key)
-                button = k.button;
-        if (button == GP2X_BUTTON_NONE) {
-            faults.push_back("the touch bar's key " + m[1].str() + " is no button's");
-            continue;
-        }
-        const ButtonName& name = BUTTON_NAMES[button];
-        if (!name.touch_label || m[2] != name.touch_label || m[3] != name.name)
-            faults.push_back("the touch bar's \"" + m[2].str() + "\" (" + m[3].str() + ") sends " + name.name +
-                             (name.touch_label ? std::string(", labelled ") + name.touch_label : ", unlabelled"));
-        ++seen[button];
+    for (const KeyButton& k : KEY_BUTTONS)
+        if (k.key == key)
+            return k.button;
+    return GP2X_BUTTON_NONE;
+}
+
+// Every key of the bar stands for a button with a touch label, and every
+// button with one is on the bar once.
+constexpr bool bar_matches_labels()
+{
+    for (const BarButton& b : TOUCH_BAR) {
+        const Gp2xButton button = key_button(b.key);
+        if (button == GP2X_BUTTON_NONE || !BUTTON_NAMES[button].touch_label)
+            return false;
     }
-    for (const ButtonName& name : BUTTON_NAMES)
-        if (name.touch_label && seen[name.button] != 1)
-            faults.push_back("the touch bar has " + std::string(name.name) + " (\"" + name.touch_label + "\") " +
-                             std::to_string(seen[name.button]) + " times");
-    return faults;
+    for (const ButtonName& name : BUTTON_NAMES) {
+        int times = 0;
+        for (const BarButton& b : TOUCH_BAR)
+            times += key_button(b.key) == name.button ? 1 : 0;
+        if (times != (name.touch_label ? 1 : 0))
+            return false;
+    }
+    return true;
+}
+static_assert(bar_matches_labels(), "the touch bar holds each button with a touch label once");
+
+// <button ... data-key="KEY">LABEL<small>NAME</small></button>. The pad's
+// buttons show an arrow over the label and hide the legend, so they carry
+// their label as their name too.
+std::string bar_button(const BarButton& b)
+{
+    const ButtonName& name = BUTTON_NAMES[key_button(b.key)];
+    const std::string label = html(name.touch_label);
+    return std::string(b.group == PAD ? "  " : "    ") + "<button type=\"button\" id=\"" + b.id +
+           "\" data-key=\"" + std::to_string(b.key) + "\"" + (b.greyed ? " aria-disabled=\"true\"" : "") +
+           (b.group == PAD ? " aria-label=\"" + label + "\"" : "") + ">" + label + "<small>" + html(name.name) +
+           "</small></button>";
+}
+
+Lines web_touch_bar()
+{
+    Lines out = {"<nav id=\"touch-bar\" aria-label=\"The console's buttons\">"};
+    for (BarGroup row : {AIDS_ROW, MAIN_ROW}) {
+        out.push_back(row == AIDS_ROW ? "  <div class=\"row\" id=\"aids-row\" hidden>"
+                                      : "  <div class=\"row\" id=\"main-row\">");
+        for (const BarButton& b : TOUCH_BAR)
+            if (b.group == row)
+                out.push_back(bar_button(b));
+        out.push_back("  </div>");
+    }
+    out.push_back("</nav>");
+    out.push_back("<div id=\"pad\" role=\"group\" aria-label=\"The stick\">");
+    for (const BarButton& b : TOUCH_BAR)
+        if (b.group == PAD)
+            out.push_back(bar_button(b));
+    out.push_back("</div>");
+    return out;
 }
 
 // ---- Files ------------------------------------------------------------------------------
@@ -484,6 +536,7 @@ const Legend LEGENDS[] = {
     {"assets/help.txt", "help", help_controls},
     {"web/index.html", "keyboard", web_keyboard},
     {"web/index.html", "touch", web_touch},
+    {"web/index.html", "buttons", web_touch_bar},
 };
 
 // The first line where two legends differ, for the message.
@@ -536,13 +589,6 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%s: legend \"%s\" written\n", legend.file, legend.name);
-    }
-    Lines page;
-    if (read_lines(root + "/web/index.html", &page)) {
-        for (const std::string& fault : touch_bar_faults(page)) {
-            std::fprintf(stderr, "web/index.html: %s\n", fault.c_str());
-            ++faults;
-        }
     }
     return faults == 0 ? 0 : 1;
 }
