@@ -1,9 +1,10 @@
-// What the topics of the web page's test share (run.js runs them): the
-// desktop build's frames that the canvas is held against, the page's folder
-// served on 127.0.0.1, each browser launched, a new page with the probe
-// (probe.js), the checks and notes, and the steps a player takes (keys,
-// taps, the menu's items, the touch bar's buttons). Every wait is on what
-// the page shows or asks for, with the one generous timeout.
+// What the topics of the web page's test share (run.js runs them), and
+// tools/idle/page_idle.js with them: the desktop build's frames that the
+// canvas is held against, the page's folder served on 127.0.0.1, each
+// browser launched, a new page with the probe (probe.js), the checks and
+// notes, and the steps a player takes (keys, taps, the menu's items, the
+// touch bar's buttons). Every wait is on what the page shows or asks for,
+// with the one generous timeout.
 'use strict';
 const childProcess = require('child_process');
 const fs = require('fs');
@@ -19,6 +20,7 @@ const TAP_HOLD_MS = 80;  // how long a finger or a mouse button stays down for a
 // from, where views of the page go, and a scratch folder of the run's own.
 const dirs = {page: '', data: '', views: '', work: ''};
 let puppeteer = null;
+let quiet = false;   // neither passed checks nor notes printed
 
 // ---- The desktop build's frames ------------------------------------------------
 let menuItems = [];   // the menu's items in order, each with its touch box
@@ -100,13 +102,15 @@ function releaseTables() {
         table.answer();
 }
 
-// The run set up: the folders (page, referenceTool, data, modules, views),
-// the references drawn, the folder served. The page's address.
+// The run set up: the folders (page, referenceTool, data, modules, views:
+// none for a run that keeps no views), quiet for one that prints figures of
+// its own, the references drawn, the folder served. The page's address.
 async function start(options) {
     dirs.page = options.page;
     dirs.data = options.data;
     dirs.views = options.views;
     dirs.work = fs.mkdtempSync(path.join(os.tmpdir(), 'mancala-web-'));
+    quiet = Boolean(options.quiet);
     network.served = dirs.page;
     puppeteer = require(path.join(options.modules, 'puppeteer-core'));
     readReferences(options.referenceTool);
@@ -124,7 +128,8 @@ function checksAbout(name) {
 }
 function check(condition, what) {
     what = browserName + ': ' + what;
-    console.log((condition ? 'ok   ' : 'FAIL ') + what);
+    if (!condition || !quiet)
+        console.log((condition ? 'ok   ' : 'FAIL ') + what);
     if (condition)
         ++passed;
     else
@@ -138,12 +143,12 @@ function sleep(ms) {
     return new Promise(function (resolve) { setTimeout(resolve, ms); });
 }
 
-// The end of the run: the server closed, the notes printed, the scratch
-// folder gone; the checks passed and failed.
+// The end of the run: the server closed, the notes printed (unless quiet),
+// the scratch folder gone; the checks passed and failed.
 function finish() {
     if (server.listening)
         server.close();
-    for (const text of notes)
+    for (const text of quiet ? [] : notes)
         console.log('note ' + text);
     if (dirs.work)
         fs.rmSync(dirs.work, {recursive: true, force: true});
