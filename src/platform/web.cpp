@@ -5,8 +5,8 @@
 // page's next event, the keyboard's table shared with the desktop
 // (keyboard.cpp), and the pointer (mouse, pen or finger) as the stylus,
 // which the page reports in game pixels, and the sounds played by the
-// browser's Web Audio. What the page does with a frame or a saved file is
-// web/page.js.
+// browser's Web Audio. What the page does with a frame is web/page.js, with
+// a saved file web/storage.js.
 #include "platform/audio.h"
 #include "platform/platform.h"
 
