@@ -198,6 +198,9 @@ struct ShellTest : InRunFolder {
         pace_setting = PACE_DEFAULT;
         first_setting = FIRST_DEFAULT;
         vary_setting = VARY_DEFAULT;
+        // No endgame tables unless a test reads them: the back end's one
+        // "read them now" is taken here, so no pass of the loop reads them.
+        platform_data_arrived();
         forget_endgame_tables();
         more_selection = MORE_SOUND;
         new_game();
