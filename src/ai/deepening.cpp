@@ -239,11 +239,13 @@ int node_value(int depth, int alpha, int beta)
         depth_cut = true;
         return leaf_value(side);
     }
-    if (probe_reach >= 0 && all_stones - f.board.store[0] - f.board.store[1] <= probe_reach) {
-        const int share = endgame_share(f.board);
+    // The endgame table, where this search reads it: a position within its
+    // reach has the value best play gives.
+    if (probe_reach >= 0) {
+        const int on_board = all_stones - f.board.store[0] - f.board.store[1];
+        const int share = on_board <= probe_reach ? endgame_share(f.board) : -1;
         if (share >= 0)
-            return f.board.store[side] - f.board.store[side ^ 1] + 2 * share -
-                   (all_stones - f.board.store[0] - f.board.store[1]);
+            return f.board.store[side] - f.board.store[side ^ 1] + 2 * share - on_board;
     }
     // 1. The table: a value of this depth that settles the window ends the
     // search here; any entry gives its best move to try first.

@@ -60,7 +60,7 @@ bool parse_tuning(const char* text, Player& p)
     };
     while (*text == ',') {
         text++;
-        if (!strncmp(text, "tables=", 7)) {
+        if (!strncmp(text, "tables=", 7) && (text[7] == '0' || text[7] == '1')) {
             p.tables = text[7] == '1';
             text += 8;
             continue;
