@@ -1,8 +1,7 @@
-// The files the game reads and writes. It reads only regular files, opened so
-// that the open itself never waits (a FIFO or a device named like one of the
-// game's files counts as missing), and it writes a file whole under a name of
-// its own before renaming it into place; at start-up it removes such names
-// that a write cut short left.
+// The files the game writes: each written whole under a name of its own
+// before it is renamed into place, the back end told once it has landed; at
+// start-up the names that a write cut short left are removed. (Reading is
+// regular_file.cpp, which needs no back end.)
 #include "platform/files.h"
 #include "platform/platform.h"
 
@@ -14,29 +13,6 @@
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
-
-FILE* open_regular_file(const char* path, const char* mode)
-{
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
-    // writer. A link to a regular file is followed, as fopen does.
-    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return nullptr;
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        close(fd);
-        return nullptr;
-    }
-    FILE* file = fdopen(fd, mode);
-    if (!file)
-        close(fd);
-    return file;
-}
 
 namespace {
 // The folder of path: what lies before its last '/', or ".".
